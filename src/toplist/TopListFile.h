@@ -1,0 +1,36 @@
+#pragma once
+
+#include "toplist/TopList.h"
+
+#include <QDir>
+#include <QString>
+
+#include <optional>
+
+namespace vurmalo {
+
+inline constexpr char topListFileName[] = "vurmalo.pont";
+
+// What a failed file operation says: the file and the reason, ready to show to the player.
+struct FileError {
+    QString message;
+};
+
+// The list read from the file, or why it could not be read.
+struct TopListRead {
+    TopList list;
+    std::optional<FileError> error;
+};
+
+// The top-list file operations, each on the file "vurmalo.pont" of the given directory.
+
+// Creates the file with the default list unless an ordinary file of that name exists.
+[[nodiscard]] std::optional<FileError> FileMegletVizsgalat(const QDir& dir);
+// Writes the default list in its default form (names quoted, scores bare).
+[[nodiscard]] std::optional<FileError> AlapTopListaKiiras(const QDir& dir);
+// Reads the ten items of the list.
+[[nodiscard]] TopListRead TopListaBeolvasas(const QDir& dir);
+// Writes the list in the saved form (every item quoted), replacing the file atomically.
+[[nodiscard]] std::optional<FileError> TopListaFileKiiras(const QDir& dir, const TopList& list);
+
+}  // namespace vurmalo
