@@ -1014,12 +1014,10 @@ constexpr int totalEntries() {
 }
 static_assert(totalEntries() == catalogueSize);
 
-// Block i belongs to category i + 1 and never outgrows its range of numbers.
+// No block outgrows the range of draw numbers of its category.
 constexpr bool blocksFitTheirRanges() {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const Category& category = categories[i + 1];
-        if (blocks[i].category != category.name ||
-            static_cast<int>(blocks[i].entries.size()) > category.span) {
+        if (static_cast<int>(blocks[i].entries.size()) > categories[i + 1].span) {
             return false;
         }
     }

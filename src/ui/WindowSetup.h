@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSize>
+
+class QFont;
+class QWidget;
+
+namespace vurmalo {
+
+// A top-level window with a title, an icon and a close button only, and a fixed client area.
+void setUpFixedWindow(QWidget& window, QSize clientSize);
+// The same with a sizable border, starting at the given client size.
+void setUpSizableWindow(QWidget& window, QSize clientSize);
+// Moves the window so that it stands in the middle of its screen.
+void centreOnScreen(QWidget& window);
+// Shows the window, or brings it to the front and activates it when it is already shown.
+void showOrRaise(QWidget& window);
+
+// Makes "Garamond" resolve to EB Garamond, or to the default serif face when that is missing.
+void installFontSubstitutions();
+// "Garamond", bold, at the given point size.
+[[nodiscard]] QFont garamond(double pointSize);
+
+}  // namespace vurmalo
