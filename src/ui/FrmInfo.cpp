@@ -1,0 +1,7 @@
+#include "ui/FrmInfo.h"
+
+namespace vurmalo {
+
+FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {}
+
+}  // namespace vurmalo
