@@ -1,0 +1,14 @@
+#pragma once
+
+#include "toplist/TopListFile.h"
+
+#include <QString>
+
+namespace vurmalo {
+
+// The error of a failed read of the top-list file: its name and the reason, in Hungarian.
+[[nodiscard]] FileError readError(const QString& reason);
+// The error of a failed write of the top-list file: its name and the reason, in Hungarian.
+[[nodiscard]] FileError writeError(const QString& reason);
+
+}  // namespace vurmalo

@@ -1,0 +1,93 @@
+#include "toplist/TopListFile.h"
+
+#include "toplist/TopListErrors.h"
+#include "toplist/TopListFormat.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace vurmalo {
+
+namespace {
+
+[[nodiscard]] QString topListPath(const QDir& dir) {
+    return dir.filePath(QLatin1String(topListFileName));
+}
+
+[[nodiscard]] QString directoryInTheWay() {
+    return QStringLiteral("ezen a néven egy mappa áll");
+}
+
+// Writes the whole file through a temporary file that is renamed over the old one, so the file
+// on disk is always either the old list or the new one, never a half-written one.
+[[nodiscard]] std::optional<FileError> writeTopListFile(const QDir& dir, const QByteArray& bytes) {
+    const QString path = topListPath(dir);
+    if (QFileInfo(path).isDir()) {
+        return writeError(directoryInTheWay());
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return writeError(QStringLiteral("nem hozható létre (%1)").arg(file.errorString()));
+    }
+    // The explicit flush matters: a short write found only while committing would not stop
+    // QSaveFile from renaming the cut-off file over the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return writeError(QStringLiteral("az írás nem sikerült (%1)").arg(reason));
+    }
+    if (!file.commit()) {
+        return writeError(QStringLiteral("a mentés nem sikerült (%1)").arg(file.errorString()));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FileError> FileMegletVizsgalat(const QDir& dir) {
+    // An existing ordinary file is left alone, whatever it holds: it is not even opened.
+    if (QFileInfo(topListPath(dir)).isFile()) {
+        return std::nullopt;
+    }
+    return AlapTopListaKiiras(dir);
+}
+
+std::optional<FileError> AlapTopListaKiiras(const QDir& dir) {
+    return writeTopListFile(dir, formatDefault());
+}
+
+TopListRead TopListaBeolvasas(const QDir& dir) {
+    const QString path = topListPath(dir);
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        return {TopList{}, readError(directoryInTheWay())};
+    }
+    if (!info.exists()) {
+        return {TopList{}, readError(QStringLiteral("nem létezik"))};
+    }
+    // A pipe or a device of that name could block the read forever, so only a file is opened.
+    if (!info.isFile()) {
+        return {TopList{}, readError(QStringLiteral("nem közönséges fájl"))};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {TopList{},
+                readError(QStringLiteral("nem nyitható meg (%1)").arg(file.errorString()))};
+    }
+    const QByteArray bytes = file.read(maxTopListFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return {TopList{}, readError(QStringLiteral("olvasási hiba (%1)").arg(file.errorString()))};
+    }
+    if (bytes.size() > maxTopListFileSize) {
+        return {TopList{}, readError(QStringLiteral("túl nagy (több mint %1 MiB)")
+                                         .arg(maxTopListFileSize / (1024 * 1024)))};
+    }
+    return parseTopList(bytes);
+}
+
+std::optional<FileError> TopListaFileKiiras(const QDir& dir, const TopList& list) {
+    return writeTopListFile(dir, formatSaved(list));
+}
+
+}  // namespace vurmalo

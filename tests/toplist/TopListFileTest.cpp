@@ -1,0 +1,231 @@
+#include "toplist/TopListFile.h"
+
+#include "toplist/TopListFormat.h"
+
+#include "TestPrinters.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
+
+namespace vurmalo {
+namespace {
+
+const QByteArray defaultForm("\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5\r\n");
+const QByteArray savedForm(
+    "\"Vexo\",\"75\",\"Vexo\",\"50\",\"Vexo\",\"30\",\"Vexo\",\"15\",\"Vexo\",\"5\"\r\n");
+
+// A fresh temporary directory for each test, with helpers to put and take the file's bytes.
+class TopListFileTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(temp_.isValid()); }
+
+    [[nodiscard]] QDir dir() const { return QDir(temp_.path()); }
+    [[nodiscard]] QString filePath() const {
+        return dir().filePath(QStringLiteral("vurmalo.pont"));
+    }
+
+    void putFile(const QByteArray& bytes) const {
+        QFile file(filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    [[nodiscard]] QByteArray fileBytes() const {
+        QFile file(filePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << filePath().toStdString();
+        return file.readAll();
+    }
+
+    // Only the top-list file may be left in the directory: no temporary file of a save.
+    [[nodiscard]] QStringList entries() const {
+        return dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                               QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir temp_;
+};
+
+void expectNamesTheFile(const std::optional<FileError>& error, const QString& reason) {
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->message.contains(QLatin1String("vurmalo.pont")))
+        << error->message.toStdString();
+    EXPECT_TRUE(error->message.contains(reason)) << error->message.toStdString();
+}
+
+TEST_F(TopListFileTest, CheckCreatesTheDefaultFormWhenTheFileIsMissing) {
+    EXPECT_FALSE(FileMegletVizsgalat(dir()).has_value());
+    EXPECT_EQ(fileBytes(), defaultForm);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vurmalo.pont")});
+}
+
+TEST_F(TopListFileTest, CheckLeavesAnyExistingFileUnchanged) {
+    const QByteArray contents[] = {QByteArray(), QByteArray("damaged\0\xFF\"", 10), savedForm,
+                                   QByteArray("\"only\",\"two\"")};
+    for (const QByteArray& bytes : contents) {
+        putFile(bytes);
+        EXPECT_FALSE(FileMegletVizsgalat(dir()).has_value());
+        EXPECT_EQ(fileBytes(), bytes);
+    }
+}
+
+TEST_F(TopListFileTest, WritersProduceBothFormsThatReadTheSame) {
+    EXPECT_FALSE(AlapTopListaKiiras(dir()).has_value());
+    EXPECT_EQ(fileBytes(), defaultForm);
+    const TopListRead fromDefault = TopListaBeolvasas(dir());
+    ASSERT_FALSE(fromDefault.error.has_value());
+    EXPECT_EQ(fromDefault.list, defaultTopList());
+
+    // Saving the default list unchanged turns the 50 bytes into the 60-byte saved form.
+    EXPECT_FALSE(TopListaFileKiiras(dir(), fromDefault.list).has_value());
+    EXPECT_EQ(fileBytes(), savedForm);
+    const TopListRead fromSaved = TopListaBeolvasas(dir());
+    ASSERT_FALSE(fromSaved.error.has_value());
+    EXPECT_EQ(fromSaved.list, fromDefault.list);
+
+    // The reset writes the default form over the saved one.
+    EXPECT_FALSE(AlapTopListaKiiras(dir()).has_value());
+    EXPECT_EQ(fileBytes(), defaultForm);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vurmalo.pont")});
+}
+
+TEST_F(TopListFileTest, SavedListRoundTripsThroughTheFile) {
+    TopList list = defaultTopList();
+    list[0] = {QStringLiteral("Kiss, Anna"), QStringLiteral("120")};
+    list[2] = {QString(), QString()};
+    list[4] = {QString::fromUtf8("Kőműves Ő Ű"), QStringLiteral("-3")};
+    EXPECT_FALSE(TopListaFileKiiras(dir(), list).has_value());
+    EXPECT_EQ(fileBytes(), QByteArray("\"Kiss, Anna\",\"120\",\"Vexo\",\"50\",\"\",\"\",\"Vexo\","
+                                      "\"15\",\"K\xF5m\xFBves \xD5 \xDB\",\"-3\"\r\n"));
+    const TopListRead read = TopListaBeolvasas(dir());
+    ASSERT_FALSE(read.error.has_value());
+    EXPECT_EQ(read.list, list);
+}
+
+TEST_F(TopListFileTest, ItemsAfterTheTenthAreDroppedByTheNextSave) {
+    putFile(defaultForm + "\"Extra\",99\r\n");
+    const TopListRead read = TopListaBeolvasas(dir());
+    ASSERT_FALSE(read.error.has_value());
+    EXPECT_EQ(read.list, defaultTopList());
+    EXPECT_FALSE(TopListaFileKiiras(dir(), read.list).has_value());
+    EXPECT_EQ(fileBytes(), savedForm);
+}
+
+TEST_F(TopListFileTest, UndefinedCodePageBytesSurviveAReadAndASave) {
+    const QByteArray bytes(
+        "\"\x81\x83\x88\x90\x98\",\"5\",\"\xF5\",\"4\",\"c\",\"3\",\"d\",\"2\","
+        "\"e\",\"1\"\r\n");
+    putFile(bytes);
+    const TopListRead read = TopListaBeolvasas(dir());
+    ASSERT_FALSE(read.error.has_value());
+    EXPECT_EQ(read.list[0].name, QString::fromUtf16(u"\u0081\u0083\u0088\u0090\u0098"));
+    EXPECT_FALSE(TopListaFileKiiras(dir(), read.list).has_value());
+    EXPECT_EQ(fileBytes(), bytes);
+}
+
+TEST_F(TopListFileTest, UnencodableCharactersAreSavedAsQuestionMarks) {
+    TopList list = defaultTopList();
+    list[1].name = QString::fromUtf8("Anna😀漢");
+    EXPECT_FALSE(TopListaFileKiiras(dir(), list).has_value());
+    EXPECT_TRUE(fileBytes().contains("\"Vexo\",\"75\",\"Anna??\",\"50\",")) << fileBytes().data();
+}
+
+TEST_F(TopListFileTest, ReadFailuresNameTheFile) {
+    expectNamesTheFile(TopListaBeolvasas(dir()).error, QStringLiteral("nem létezik"));
+
+    putFile("\"Vexo\",75,\"Vexo\",50\r\n");
+    const TopListRead shortRead = TopListaBeolvasas(dir());
+    expectNamesTheFile(shortRead.error, QStringLiteral("tíz tétel helyett 4 tételt"));
+    EXPECT_EQ(shortRead.list, TopList{});
+}
+
+TEST_F(TopListFileTest, ADirectoryInPlaceOfTheFileIsAnErrorEverywhere) {
+    ASSERT_TRUE(dir().mkdir(QStringLiteral("vurmalo.pont")));
+    const QString inTheWay = QStringLiteral("mappa");
+    expectNamesTheFile(FileMegletVizsgalat(dir()), inTheWay);
+    expectNamesTheFile(AlapTopListaKiiras(dir()), inTheWay);
+    expectNamesTheFile(TopListaFileKiiras(dir(), defaultTopList()), inTheWay);
+    expectNamesTheFile(TopListaBeolvasas(dir()).error, inTheWay);
+    EXPECT_TRUE(QFileInfo(filePath()).isDir());
+}
+
+TEST_F(TopListFileTest, AFolderThatCannotExistIsAWriteError) {
+    // A regular file where the folder should be: no one, root included, can write below it.
+    putFile(savedForm);
+    const QDir below(filePath());
+    expectNamesTheFile(FileMegletVizsgalat(below), QStringLiteral("nem írható"));
+    expectNamesTheFile(AlapTopListaKiiras(below), QStringLiteral("nem írható"));
+    expectNamesTheFile(TopListaFileKiiras(below, defaultTopList()), QStringLiteral("nem írható"));
+    expectNamesTheFile(TopListaBeolvasas(below).error, QStringLiteral("nem olvasható"));
+    EXPECT_EQ(fileBytes(), savedForm);
+}
+
+TEST_F(TopListFileTest, AWriteFailingMidwayLeavesTheOldFileWhole) {
+    // A file-size limit makes the write of the new content fail after a few bytes, the way a full
+    // disk would; it holds for root as well.
+    putFile(savedForm);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = old;
+    tiny.rlim_cur = 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const std::optional<FileError> reset = AlapTopListaKiiras(dir());
+    TopList list = defaultTopList();
+    list[0].name = QStringLiteral("Új név");
+    const std::optional<FileError> save = TopListaFileKiiras(dir(), list);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    expectNamesTheFile(reset, QStringLiteral("nem írható"));
+    expectNamesTheFile(save, QStringLiteral("nem írható"));
+    EXPECT_EQ(fileBytes(), savedForm);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vurmalo.pont")});
+}
+
+TEST_F(TopListFileTest, MissingRightsKeepTheOldFileAndStopTheRead) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "running as root: permission bits do not stop root from writing";
+    }
+    putFile(savedForm);
+    ASSERT_EQ(chmod(QFile::encodeName(dir().path()).constData(), 0555), 0);
+    const std::optional<FileError> error = AlapTopListaKiiras(dir());
+    chmod(QFile::encodeName(dir().path()).constData(), 0755);
+    expectNamesTheFile(error, QStringLiteral("nem írható"));
+    EXPECT_EQ(fileBytes(), savedForm);
+
+    ASSERT_EQ(chmod(QFile::encodeName(filePath()).constData(), 0), 0);
+    expectNamesTheFile(TopListaBeolvasas(dir()).error, QStringLiteral("nem nyitható meg"));
+}
+
+TEST_F(TopListFileTest, ReadsUpToTheSizeLimitAndRefusesLargerFiles) {
+    putFile(defaultForm);
+    {
+        QFile file(filePath());
+        ASSERT_TRUE(file.resize(maxTopListFileSize));
+    }
+    const TopListRead atLimit = TopListaBeolvasas(dir());
+    ASSERT_FALSE(atLimit.error.has_value()) << atLimit.error->message.toStdString();
+    EXPECT_EQ(atLimit.list, defaultTopList());
+    {
+        QFile file(filePath());
+        ASSERT_TRUE(file.resize(maxTopListFileSize + 1));
+    }
+    expectNamesTheFile(TopListaBeolvasas(dir()).error, QStringLiteral("túl nagy"));
+}
+
+TEST_F(TopListFileTest, APipeOfThatNameIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(filePath()).constData(), 0644), 0);
+    expectNamesTheFile(TopListaBeolvasas(dir()).error, QStringLiteral("nem közönséges"));
+}
+
+}  // namespace
+}  // namespace vurmalo
