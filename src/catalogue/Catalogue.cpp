@@ -1028,6 +1028,9 @@ static_assert(blocksFitTheirRanges());
 }  // namespace
 
 std::optional<CatalogueEntry> catalogueEntry(int drawNumber) {
+    if (drawNumber < lowestDrawNumber || drawNumber > highestDrawNumber) {
+        return std::nullopt;
+    }
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Category& category = categories[i + 1];
         const int offset = drawNumber - category.first;

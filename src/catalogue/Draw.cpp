@@ -5,7 +5,10 @@
 namespace vurmalo {
 
 int drawNumber(const Category& category, double r) {
-    return static_cast<int>(std::floor(category.span * r + category.first));
+    // The integer part of span × r + first. The whole number first is added after the floor:
+    // added before it, rounding turns span × r + first for the largest r below 1 into the first
+    // number of the next range (1001 for "Tárgy"), while span × r alone never rounds up to span.
+    return category.first + static_cast<int>(std::floor(category.span * r));
 }
 
 CatalogueEntry drawEntry(const Category& category, RandomSource& random) {

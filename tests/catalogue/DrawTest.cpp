@@ -1,0 +1,208 @@
+#include "catalogue/Draw.h"
+
+#include "ScriptedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cmath>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vurmalo {
+namespace {
+
+// The largest number the generator may give.
+const double justBelowOne = std::nextafter(1.0, 0.0);
+
+[[nodiscard]] const Category& category(QStringView name) {
+    const Category* found = findCategory(name);
+    if (found == nullptr) {
+        throw std::invalid_argument("no such category");
+    }
+    return *found;
+}
+
+// A generator value in the middle of the slice of [0, 1) that gives the draw number.
+[[nodiscard]] double rFor(QStringView categoryName, int number) {
+    const Category& c = category(categoryName);
+    return (number - c.first + 0.5) / c.span;
+}
+
+[[nodiscard]] std::string utf8(QStringView text) {
+    return text.toString().toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// drawNumber: the lowest and the highest r reach the two ends of every category's range, and no r
+// leaves the range.
+
+class DrawNumber : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(DrawNumber, ZeroGivesTheFirstNumber) {
+    const Category& c = categories[GetParam()];
+    EXPECT_EQ(drawNumber(c, 0.0), c.first);
+}
+
+TEST_P(DrawNumber, TheLargestNumberBelowOneGivesTheLastNumberOfTheRange) {
+    const Category& c = categories[GetParam()];
+    EXPECT_EQ(drawNumber(c, justBelowOne), c.first + c.span - 1);
+}
+
+// Each slice of [0, 1) gives its own number, also at the edges of the slices, where rounding
+// could push a number into its neighbour.
+TEST_P(DrawNumber, EverySliceOfTheUnitIntervalGivesItsOwnNumberWithinTheRange) {
+    const Category& c = categories[GetParam()];
+    for (int k = 0; k < c.span; ++k) {
+        const double middle = (k + 0.5) / c.span;
+        EXPECT_EQ(drawNumber(c, middle), c.first + k) << "r = " << middle;
+        const double end = std::nextafter(static_cast<double>(k + 1) / c.span, 0.0);
+        const int atEnd = drawNumber(c, end);
+        EXPECT_GE(atEnd, c.first + k) << "r = " << end;
+        EXPECT_LE(atEnd, c.first + c.span - 1) << "r = " << end;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCategory, DrawNumber,
+                         testing::Range<std::size_t>(0, categories.size()),
+                         [](const testing::TestParamInfo<std::size_t>& row) {
+                             return std::to_string(row.param);
+                         });
+
+// ---------------------------------------------------------------------------------------------
+// drawEntry with a scripted generator: one reseed and one number per attempt, empty numbers lead
+// to another attempt, and the entry's own block name comes with it.
+
+struct DrawCase {
+    const char* name;
+    const char16_t* category;
+    std::vector<double> script;
+    const char* text;
+    const char* entryCategory;
+    int attempts;
+};
+
+void PrintTo(const DrawCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DrawEntry : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(DrawEntry, TakesOneReseedAndOneNumberPerAttemptUntilAnEntry) {
+    const DrawCase& row = GetParam();
+    ScriptedRandom random(row.script);
+
+    const CatalogueEntry entry = drawEntry(category(row.category), random);
+
+    EXPECT_EQ(utf8(entry.text), row.text);
+    EXPECT_EQ(utf8(entry.category), row.entryCategory);
+    std::string expectedLog;
+    for (int i = 0; i < row.attempts; ++i) {
+        expectedLog += "RN";
+    }
+    EXPECT_EQ(random.log(), expectedLog);
+    EXPECT_EQ(random.numbersLeft(), 0u);
+}
+
+const DrawCase drawCases[] = {
+    {"HardwareFirstNumber", u"Hardware", {0.0}, "BILLENTYŰZET", "Hardware", 1},
+    {"HardwareAsksFor1401", u"Hardware", {rFor(u"Hardware", 1401)}, "BILLENTYŰZET", "Hardware", 1},
+    {"HardwareLastEntry", u"Hardware", {rFor(u"Hardware", 1420)}, "WEBKAMERA", "Hardware", 1},
+    {"HardwareSkipsEmptyNumbers",
+     u"Hardware",
+     {rFor(u"Hardware", 1421), justBelowOne, rFor(u"Hardware", 1500), rFor(u"Hardware", 1412)},
+     "MIKROFON",
+     "Hardware",
+     4},
+    {"FilmcimFirst", u"Filmcím", {rFor(u"Filmcím", 1)}, "MÚMIA", "Filmcím", 1},
+    {"FilmcimSkipsEmptyTail",
+     u"Filmcím",
+     {rFor(u"Filmcím", 122), rFor(u"Filmcím", 200), rFor(u"Filmcím", 121)},
+     "LILA AKÁC",
+     "Filmcím",
+     3},
+    {"FilmcimSzentfazek", u"Filmcím", {rFor(u"Filmcím", 117)}, "SZENTFAZÉK", "Filmcím", 1},
+    {"OrszagSzentfazek",
+     u"Ország, Város",
+     {rFor(u"Ország, Város", 283)},
+     "SZENTFAZÉK",
+     "Ország, Város",
+     1},
+    {"OrszagLastNumberAtTheTopOfTheInterval",
+     u"Ország, Város",
+     {justBelowOne},
+     "SÜMEG",
+     "Ország, Város",
+     1},
+    {"ZeneSkipsEmptyTail",
+     u"Zene",
+     {justBelowOne, rFor(u"Zene", 543), rFor(u"Zene", 542)},
+     "HUPIKÉK TÖRPIKÉK",
+     "Zene",
+     3},
+    {"TargyTopOfTheIntervalIsEmpty",
+     u"Tárgy",
+     {justBelowOne, rFor(u"Tárgy", 860)},
+     "SZÉKTÁMLA",
+     "Tárgy",
+     2},
+    {"FogalomSkipsEmptyTail",
+     u"Fogalom",
+     {justBelowOne, rFor(u"Fogalom", 1036), rFor(u"Fogalom", 1035)},
+     "TÉRERŐ",
+     "Fogalom",
+     3},
+    {"NovenyAllatNeverReachesHardware",
+     u"Növény, Állat",
+     {justBelowOne, rFor(u"Növény, Állat", 1373)},
+     "HARANGVIRÁG",
+     "Növény, Állat",
+     2},
+    {"NovenyAllatKardhal",
+     u"Növény, Állat",
+     {rFor(u"Növény, Állat", 1296)},
+     "KARDHAL",
+     "Növény, Állat",
+     1},
+    {"MindenFirst", u"Minden", {0.0}, "MÚMIA", "Filmcím", 1},
+    {"MindenNeverReachesHardware",
+     u"Minden",
+     {justBelowOne, rFor(u"Minden", 1374), rFor(u"Minden", 706)},
+     "MIKROFON",
+     "Tárgy",
+     3},
+    {"MindenMonitorIsTargy", u"Minden", {rFor(u"Minden", 854)}, "MONITOR", "Tárgy", 1},
+    {"MindenLastEntry", u"Minden", {rFor(u"Minden", 1373)}, "HARANGVIRÁG", "Növény, Állat", 1},
+    {"MindenKardhalFromFilms", u"Minden", {rFor(u"Minden", 39)}, "KARDHAL", "Filmcím", 1},
+    {"MindenSkipsEveryEmptyTail",
+     u"Minden",
+     {rFor(u"Minden", 150), rFor(u"Minden", 600), rFor(u"Minden", 999), rFor(u"Minden", 1100),
+      rFor(u"Minden", 430)},
+     "MANHATTAN",
+     "Zene",
+     5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripted, DrawEntry, testing::ValuesIn(drawCases),
+                         [](const testing::TestParamInfo<DrawCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// "Ország, Város" has no empty number: every value of the generator gives an entry at once.
+TEST(DrawEntryOrszagVaros, FindsAnEntryAtTheFirstAttemptForEveryNumber) {
+    const Category& c = category(u"Ország, Város");
+    for (int k = 0; k <= c.span; ++k) {
+        const double r = k < c.span ? static_cast<double>(k) / c.span : justBelowOne;
+        ScriptedRandom random({r});
+        const CatalogueEntry entry = drawEntry(c, random);
+        EXPECT_EQ(utf8(entry.category), utf8(c.name))
+            << "r = " << r << " gave " << utf8(entry.text);
+        EXPECT_EQ(random.log(), "RN") << "r = " << r;
+    }
+}
+
+}  // namespace
+}  // namespace vurmalo
