@@ -10,9 +10,6 @@ class FrmInfo : public QWidget {
 
 public:
     explicit FrmInfo(QWidget* parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace vurmalo

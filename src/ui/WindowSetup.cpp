@@ -2,7 +2,10 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QScreen>
 #include <QStringList>
 #include <QWidget>
@@ -12,6 +15,51 @@ namespace {
 
 constexpr Qt::WindowFlags closeButtonOnly =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// The letters of the program's texts beyond plain ASCII.
+constexpr char16_t hungarianLetters[] = u"ÁÉÍÓÖŐÚÜŰáéíóöőúüű";
+
+// Asks the face the font resolves to itself, not the fallback fonts behind it.
+[[nodiscard]] bool hasEveryLetter(const QFont& font) {
+    const QRawFont face = QRawFont::fromFont(font);
+    for (const QChar letter : QStringView(hungarianLetters)) {
+        if (!face.supportsCharacter(letter)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Some builds of EB Garamond ship a bold face with the basic Latin letters only, so the accented
+// letters of the texts would come from another font. Then a regular, upright face of the same
+// family that has them all is named, which the renderer makes bold; of several, the narrowest,
+// so that the captions keep to their fixed widths. Empty when the bold face is complete.
+[[nodiscard]] QString emboldenedStyleFor(const QFont& bold) {
+    if (hasEveryLetter(bold)) {
+        return {};
+    }
+    const QString family = QFontInfo(bold).family();
+    QString narrowest;
+    int narrowestWidth = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::italic(family, style) ||
+            QFontDatabase::weight(family, style) >= QFont::DemiBold) {
+            continue;
+        }
+        QFont candidate = bold;
+        candidate.setStyleName(style);
+        if (!hasEveryLetter(candidate)) {
+            continue;
+        }
+        const int width =
+            QFontMetrics(candidate).horizontalAdvance(QString::fromUtf16(hungarianLetters));
+        if (narrowest.isEmpty() || width < narrowestWidth) {
+            narrowest = style;
+            narrowestWidth = width;
+        }
+    }
+    return narrowest;
+}
 
 }  // namespace
 
@@ -61,6 +109,10 @@ QFont garamond(double pointSize) {
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(pointSize);
     font.setBold(true);
+    static const QString fallbackStyle = emboldenedStyleFor(font);
+    if (!fallbackStyle.isEmpty()) {
+        font.setStyleName(fallbackStyle);
+    }
     return font;
 }
 

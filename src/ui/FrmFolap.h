@@ -1,0 +1,104 @@
+#pragma once
+
+#include "catalogue/RandomSource.h"
+#include "game/Game.h"
+#include "game/GameView.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vurmalo {
+
+class FrmInfo;
+class FrmTopLista;
+class FrmTopListaMutat;
+class GallowsPicture;
+
+// The main window frmFolap: the gallows, the masked puzzle, the scores and the player's guesses.
+// It owns the game of the whole run and shows the game's texts in its controls.
+class FrmFolap : public QWidget, public GameView {
+    Q_OBJECT
+
+public:
+    // The top-list file lives in dir; random draws the puzzles (a clock-seeded source if null).
+    explicit FrmFolap(const QDir& dir, RandomSource* random = nullptr, QWidget* parent = nullptr);
+    ~FrmFolap() override;
+
+    [[nodiscard]] const Game& game() const { return game_; }
+
+    // The program's icon, which the main window wears.
+    [[nodiscard]] static QIcon programIcon();
+
+    [[nodiscard]] QString text(Control control) const override;
+    void setText(Control control, const QString& text) override;
+    void showMessage(const QString& text, MessageStyle style) override;
+    void Hibarajz(int stage) override;
+    void Rajztorles() override;
+    void focusLetterBox() override;
+    void FileMegletVizsgalat() override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void arrangeTabOrder();
+    void installKeyPreview();
+    void connectButtons();
+    [[nodiscard]] QLineEdit* textBox(Control control) const;
+
+    void openInfo();
+    void openTopLista();
+    void openTopListaMutat();
+
+    QDir dir_;
+    std::unique_ptr<RandomSource> ownedRandom_;
+    Game game_;
+
+    GallowsPicture* pboxRajz = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QFrame* Shape1 = nullptr;
+    QFrame* Shape2 = nullptr;
+    QLineEdit* txtEzMarVolt = nullptr;
+    QLineEdit* txtOsszesPontszam = nullptr;
+    QLineEdit* txtAktualisPontszam = nullptr;
+    QLineEdit* txtMufaj = nullptr;
+    QLineEdit* txtTitok = nullptr;
+    QLineEdit* txtMegfejtes = nullptr;
+    QLineEdit* txtEgyBetu = nullptr;
+    QComboBox* txtMufajValaszto = nullptr;
+    QPushButton* cmdOpenInfo = nullptr;
+    QPushButton* cmdKilepes = nullptr;
+    QPushButton* cmdOpenTopList = nullptr;
+    QPushButton* cmdMufajValasztas = nullptr;
+    QPushButton* cmdMegfejtesOK = nullptr;
+    QPushButton* cmdEgyBetuOK = nullptr;
+
+    // The boxes behind the game's controls, in the order of Control.
+    std::array<QLineEdit*, 8> textBoxes_{};
+
+    // The other windows, each open at most once; they are top-level windows of their own.
+    QPointer<FrmInfo> frmInfo_;
+    QPointer<FrmTopLista> frmTopLista_;
+    QPointer<FrmTopListaMutat> frmTopListaMutat_;
+};
+
+}  // namespace vurmalo
