@@ -10,6 +10,9 @@ class FrmInfo : public QWidget {
 
 public:
     explicit FrmInfo(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace vurmalo

@@ -1,10 +1,118 @@
 #include "ui/FrmTopLista.h"
 
+#include "toplist/Ranking.h"
+#include "toplist/TopListFile.h"
+#include "ui/NameValidator.h"
+#include "ui/ProgramEnd.h"
+#include "ui/Twips.h"
+#include "ui/WindowIcons.h"
+#include "ui/WindowSetup.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
 #include <utility>
 
 namespace vurmalo {
+namespace {
+
+const TopListBoxes::Layout boxesLayout{QRect(120, 120, 4455, 375), {720, 1200, 1680, 2160, 2640}};
+
+[[nodiscard]] bool isEnter(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    const int key = static_cast<const QKeyEvent&>(event).key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
 
 FrmTopLista::FrmTopLista(const QDir& dir, std::function<QString()> totalText, QWidget* parent)
-    : QWidget(parent), dir_(dir), totalText_(std::move(totalText)) {}
+    : QWidget(parent),
+      dir_(dir),
+      totalText_(std::move(totalText)),
+      boxes_(*this, dir, boxesLayout) {
+    setObjectName(QStringLiteral("frmTopLista"));
+    setUpSizableWindow(*this, twipsSize(4680, 3735));
+    setWindowTitle(QStringLiteral("Top Lista"));
+    setWindowIcon(topListIcon());
+
+    cmdKilepes_ = new QPushButton(QStringLiteral("Köszönöm a játékot"), this);
+    cmdKilepes_->setObjectName(QStringLiteral("cmdKilepes"));
+    cmdKilepes_->setFont(garamond(9.75));
+    cmdKilepes_->setGeometry(twipsRect(1320, 3240, 2415, 375));
+    cmdKilepes_->setAutoDefault(false);
+    cmdKilepes_->setDefault(false);
+    connect(cmdKilepes_, &QPushButton::clicked, this, &FrmTopLista::saveAndEnd);
+
+    // The button comes first in the tab order; until a name box opens it is the only stop.
+    boxes_.chainTabOrderAfter(*cmdKilepes_);
+    cmdKilepes_->setFocus();
+
+    for (int place = 1; place <= 5; ++place) {
+        boxes_.nameBox(place).setValidator(new NameValidator(&boxes_.nameBox(place)));
+    }
+
+    // Key preview: the window sees every key before the control that has the focus.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
+}
+
+bool FrmTopLista::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        rankOnActivation();
+    }
+    return QWidget::event(event);
+}
+
+bool FrmTopLista::eventFilter(QObject* watched, QEvent* event) {
+    if (isEnter(*event)) {
+        saveAndEnd();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmTopLista::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        centreOnScreen(*this);
+    }
+    QWidget::showEvent(event);
+}
+
+void FrmTopLista::rankOnActivation() {
+    // An end already requested (a failed read reported a moment ago) may still be on its way
+    // through the event loop; nothing more is read or asked then.
+    if (programEndRequested() || !boxes_.TopListaFrissites()) {
+        return;
+    }
+    // The main window is only hidden when the player closes it, never deleted, so totalText_
+    // still gives the last total it showed: the player can still enter a name and save.
+    TopList list = boxes_.list();
+    const std::optional<int> place = TopListaBeszuras(list, totalText_());
+    boxes_.setList(list);
+    if (!place) {
+        return;
+    }
+    // A box opened by an earlier activation stays open: two can be editable at once.
+    QLineEdit& name = boxes_.nameBox(*place);
+    name.setEnabled(true);
+    name.setReadOnly(false);
+    name.setFocus();
+}
+
+void FrmTopLista::saveAndEnd() {
+    if (const std::optional<FileError> error = TopListaFileKiiras(dir_, boxes_.list())) {
+        reportFileErrorAndEnd(this, error->message);
+        return;
+    }
+    endProgram(0);
+}
 
 }  // namespace vurmalo

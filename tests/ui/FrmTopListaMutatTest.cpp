@@ -1,0 +1,288 @@
+#include "MessageBoxAnswerer.h"
+#include "TopListFileBytes.h"
+
+#include "ui/FrmTopListaMutat.h"
+#include "ui/ProgramEnd.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using vurmalo::FrmTopListaMutat;
+
+namespace {
+
+// A list in the saved form with accented names, and the texts the boxes show for it.
+constexpr char playedBytes[] =
+    "\"Gy\xF5z\xF5\",\"88\",\"\xC1gi\",\"61\",\"Vexo\",\"50\",\"\",\"-3\",\"Vexo\",\"15\"\r\n";
+const QStringList playedTexts{QStringLiteral("Győző"),
+                              "88",
+                              QStringLiteral("Ági"),
+                              "61",
+                              "Vexo",
+                              "50",
+                              "",
+                              "-3",
+                              "Vexo",
+                              "15"};
+const QStringList defaultTexts{"Vexo", "75", "Vexo", "50", "Vexo", "30", "Vexo", "15", "Vexo", "5"};
+
+}  // namespace
+
+// The viewer over a temporary directory holding a played list.
+class FrmTopListaMutatTest : public QObject {
+    Q_OBJECT
+
+private:
+    [[nodiscard]] QDir dir() const { return QDir(dir_->path()); }
+
+    // Creates and shows the viewer the way the main window does.
+    void open() {
+        window_ = new FrmTopListaMutat(dir());
+        window_->setAttribute(Qt::WA_DeleteOnClose);
+        window_->show();
+    }
+
+    [[nodiscard]] QStringList boxTexts() const {
+        QStringList texts;
+        for (int place = 1; place <= 5; ++place) {
+            texts << box(QStringLiteral("txtTopNev%1").arg(place))->text()
+                  << box(QStringLiteral("txtTopPont%1").arg(place))->text();
+        }
+        return texts;
+    }
+
+    [[nodiscard]] QLineEdit* box(const QString& name) const {
+        return window_->findChild<QLineEdit*>(name);
+    }
+
+    [[nodiscard]] QPushButton* button(const QString& name) const {
+        return window_->findChild<QPushButton*>(name);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QPointer<FrmTopListaMutat> window_;
+    QList<int> ends_;
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        QVERIFY(writeTopListBytes(dir(), playedBytes));
+        ends_.clear();
+        vurmalo::setProgramEndHandler([this](int code) { ends_ << code; });
+    }
+
+    void cleanup() {
+        delete window_;
+        vurmalo::setProgramEndHandler({});
+        dir_.reset();
+    }
+
+    void showsTheFileAndEditsNothing() {
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QCOMPARE(boxTexts(), playedTexts);
+        for (QLineEdit* edit : window_->findChildren<QLineEdit*>()) {
+            QVERIFY2(!edit->isEnabled() && edit->isReadOnly(), qPrintable(edit->objectName()));
+        }
+        QCOMPARE(QApplication::focusWidget(), button(QStringLiteral("cmdBezar")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button(QStringLiteral("cmdTopListaTorles")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button(QStringLiteral("cmdBezar")));
+        // Enter clicks neither button.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(window_->isVisible());
+        QCOMPARE(readTopListBytes(dir()), QByteArray(playedBytes));
+    }
+
+    void resetAsksFirst_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QByteArray>("changedMeanwhile");  // empty: the file is left alone
+        QTest::addColumn<QByteArray>("fileAfter");
+        QTest::addColumn<QStringList>("textsAfter");
+
+        QTest::newRow("Yes writes the default list")
+            << true << QByteArray() << QByteArray(defaultFormBytes) << defaultTexts;
+        QTest::newRow("Yes repairs a damaged file") << true << QByteArray("\"Vexo\",75\r\n")
+                                                    << QByteArray(defaultFormBytes) << defaultTexts;
+        QTest::newRow("No leaves the file")
+            << false << QByteArray() << QByteArray(playedBytes) << playedTexts;
+        QTest::newRow("No shows the file as it is now")
+            << false << QByteArray(savedDefaultBytes) << QByteArray(savedDefaultBytes)
+            << defaultTexts;
+    }
+
+    void resetAsksFirst() {
+        QFETCH(bool, yes);
+        QFETCH(QByteArray, changedMeanwhile);
+        QFETCH(QByteArray, fileAfter);
+        QFETCH(QStringList, textsAfter);
+
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QCOMPARE(boxTexts(), playedTexts);
+        if (!changedMeanwhile.isEmpty()) {
+            QVERIFY(writeTopListBytes(dir(), changedMeanwhile));
+            // Nothing is read until the question has been answered.
+            QCOMPARE(boxTexts(), playedTexts);
+        }
+
+        MessageBoxAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
+        QTest::mouseClick(button(QStringLiteral("cmdTopListaTorles")), Qt::LeftButton);
+        QVERIFY(answerer.answered());
+        QCOMPARE(answerer.text(), QStringLiteral("Biztos hogy törlöd a Toplistát ?"));
+        QCOMPARE(answerer.title(), QStringLiteral("Vurmalo"));
+        QCOMPARE(answerer.icon(), QMessageBox::NoIcon);
+        QCOMPARE(answerer.buttons(), QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(answerer.defaultButton(), QMessageBox::Yes);
+
+        QCOMPARE(readTopListBytes(dir()), fileAfter);
+        QCOMPARE(boxTexts(), textsAfter);
+        QVERIFY(ends_.isEmpty());
+        QVERIFY(window_->isVisible());
+    }
+
+    void accessKeyAsksTheQuestion() {
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        MessageBoxAnswerer answerer(QMessageBox::No);
+        QTest::keyClick(window_, Qt::Key_T, Qt::AltModifier);
+        // An access key clicks its button a moment later, as a shown press.
+        QTRY_VERIFY(answerer.answered());
+        QCOMPARE(answerer.text(), QStringLiteral("Biztos hogy törlöd a Toplistát ?"));
+        QCOMPARE(readTopListBytes(dir()), QByteArray(playedBytes));
+    }
+
+    void closeButtonAndItsAccessKeyClose_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("click") << false;
+        QTest::newRow("Alt+B") << true;
+    }
+
+    void closeButtonAndItsAccessKeyClose() {
+        QFETCH(bool, byKey);
+
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        if (byKey) {
+            QTest::keyClick(window_, Qt::Key_B, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(button(QStringLiteral("cmdBezar")), Qt::LeftButton);
+        }
+        // Closed and discarded; the file is untouched.
+        QTRY_VERIFY(window_.isNull());
+        QCOMPARE(readTopListBytes(dir()), QByteArray(playedBytes));
+        QVERIFY(ends_.isEmpty());
+    }
+
+    void damagedFileIsReportedAndEnds_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
+
+        QTest::newRow("missing") << false << QByteArray();
+        QTest::newRow("fewer than ten items") << true << QByteArray("\"Vexo\",75,\"Vexo\",50\r\n");
+        QTest::newRow("nine items")
+            << true << QByteArray("\"a\",1,\"b\",2,\"c\",3,\"d\",4,\"e\"\r\n");
+    }
+
+    void damagedFileIsReportedAndEnds() {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, content);
+
+        QVERIFY(QFile::remove(topListPath(dir())));
+        if (exists) {
+            QVERIFY(writeTopListBytes(dir(), content));
+        }
+        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        open();
+        QVERIFY(answerer.answered());
+        QCOMPARE(answerer.icon(), QMessageBox::Critical);
+        QCOMPARE(answerer.title(), QStringLiteral("Vurmalo"));
+        QVERIFY2(answerer.text().contains(QStringLiteral("vurmalo.pont")),
+                 qPrintable(answerer.text()));
+        QCOMPARE(ends_.size(), 1);
+        QVERIFY(ends_.front() != 0);
+        // The program is ending: the viewer does not come up, and nothing was written.
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(QFile::exists(topListPath(dir())), exists);
+        if (exists) {
+            QCOMPARE(readTopListBytes(dir()), content);
+        }
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<double>("pointSize");
+
+        // The heading is wider than the 315-pixel client area.
+        QTest::newRow("Label1") << "Label1" << QRect(0, 8, 321, 25) << "Vurmalo Top Lista" << 12.0;
+        QTest::newRow("Label2") << "Label2" << QRect(8, 40, 25, 25) << "1." << 12.0;
+        QTest::newRow("Label5") << "Label5" << QRect(8, 160, 25, 25) << "4." << 12.0;
+        QTest::newRow("txtTopNev1") << "txtTopNev1" << QRect(40, 40, 201, 26) << "" << 12.0;
+        QTest::newRow("txtTopNev5") << "txtTopNev5" << QRect(40, 200, 201, 26) << "" << 12.0;
+        QTest::newRow("txtTopPont3") << "txtTopPont3" << QRect(248, 120, 57, 26) << "" << 12.0;
+        QTest::newRow("cmdTopListaTorles")
+            << "cmdTopListaTorles" << QRect(56, 240, 105, 25) << QStringLiteral("&Törlés") << 9.75;
+        QTest::newRow("cmdBezar") << "cmdBezar" << QRect(184, 240, 105, 25)
+                                  << QStringLiteral("&Bezár") << 9.75;
+    }
+
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(double, pointSize);
+
+        window_ = new FrmTopListaMutat(dir());
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Top Lista"));
+        QCOMPARE(window_->size(), QSize(315, 274));
+        QVERIFY(!window_->windowIcon().isNull());
+        QVERIFY(window_->minimumSize() != window_->maximumSize());
+        const Qt::WindowFlags flags = window_->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+        QWidget* control = window_->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->font().family(), QStringLiteral("Garamond"));
+        QVERIFY(control->font().bold());
+        QCOMPARE(control->font().pointSizeF(), pointSize);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        } else if (auto* pushButton = qobject_cast<QPushButton*>(control)) {
+            QCOMPARE(pushButton->text(), caption);
+            QVERIFY(!pushButton->isDefault());
+            QVERIFY(!pushButton->autoDefault());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            // No length limit: a long name from the file is shown whole.
+            QCOMPARE(edit->maxLength(), QLineEdit().maxLength());
+            const Qt::Alignment side =
+                name.startsWith(QStringLiteral("txtTopPont")) ? Qt::AlignRight : Qt::AlignLeft;
+            QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, side);
+        }
+    }
+
+    void longNamesAreShownWhole() {
+        const QByteArray longName = "\"Egy nagyon hossz\xFA n\xE9v, vessz\xF5vel\"";
+        QVERIFY(writeTopListBytes(dir(), longName + ",1,\"\",2,\"\",3,\"\",4,\"\",5\r\n"));
+        open();
+        QCOMPARE(box(QStringLiteral("txtTopNev1"))->text(),
+                 QStringLiteral("Egy nagyon hosszú név, vesszővel"));
+    }
+};
+
+QTEST_MAIN(FrmTopListaMutatTest)
+#include "FrmTopListaMutatTest.moc"

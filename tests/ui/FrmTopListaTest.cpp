@@ -1,0 +1,469 @@
+#include "MessageBoxAnswerer.h"
+#include "TopListFileBytes.h"
+
+#include "ui/FrmTopLista.h"
+#include "ui/FrmTopListaMutat.h"
+#include "ui/ProgramEnd.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using vurmalo::FrmTopLista;
+
+// The closing window over a temporary directory whose top-list file starts as the default list.
+class FrmTopListaTest : public QObject {
+    Q_OBJECT
+
+private:
+    [[nodiscard]] QDir dir() const { return QDir(dir_->path()); }
+
+    // Creates the window, shows it and waits until its first activation has run.
+    void open() {
+        window_ = std::make_unique<FrmTopLista>(dir(), [this] { return total_; });
+        window_->show();
+    }
+
+    [[nodiscard]] QLineEdit* box(const QString& name) const {
+        return window_->findChild<QLineEdit*>(name);
+    }
+
+    [[nodiscard]] QStringList boxTexts() const {
+        QStringList texts;
+        for (int place = 1; place <= 5; ++place) {
+            texts << box(QStringLiteral("txtTopNev%1").arg(place))->text()
+                  << box(QStringLiteral("txtTopPont%1").arg(place))->text();
+        }
+        return texts;
+    }
+
+    // The places whose name box is open for typing; every other box must be shut.
+    [[nodiscard]] QList<int> editablePlaces() const {
+        QList<int> places;
+        for (int place = 1; place <= 5; ++place) {
+            const QLineEdit* name = box(QStringLiteral("txtTopNev%1").arg(place));
+            if (name->isEnabled() && !name->isReadOnly()) {
+                places << place;
+            }
+            const QLineEdit* score = box(QStringLiteral("txtTopPont%1").arg(place));
+            if (score->isEnabled() || !score->isReadOnly()) {
+                places << -place;
+            }
+        }
+        return places;
+    }
+
+    // Types the text one character to a key press, the way a keyboard or an input method
+    // delivers it; an emoji arrives as one key press carrying both halves of its surrogate pair.
+    static void typeText(QWidget* widget, const QString& text) {
+        for (const char32_t codePoint : text.toUcs4()) {
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown,
+                                QString::fromUcs4(&codePoint, 1), Qt::NoModifier);
+        }
+    }
+
+    // Activates another window of the program and then the closing window again.
+    void leaveAndComeBack() {
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("other"));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FrmTopLista> window_;
+    QString total_;
+    QList<int> ends_;
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        QVERIFY(writeTopListBytes(dir(), defaultFormBytes));
+        total_.clear();
+        ends_.clear();
+        vurmalo::setProgramEndHandler([this](int code) { ends_ << code; });
+    }
+
+    void cleanup() {
+        window_.reset();
+        vurmalo::setProgramEndHandler({});
+        dir_.reset();
+    }
+
+    void ranksTheTotalOnActivation_data() {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QStringList>("texts");
+
+        const QStringList unchanged{"Vexo", "75",   "Vexo", "50",   "Vexo",
+                                    "30",   "Vexo", "15",   "Vexo", "5"};
+        QTest::newRow("no round finished") << "" << 0 << unchanged;
+        QTest::newRow("75 ties place 1")
+            << "75" << 1
+            << QStringList{"", "75", "Vexo", "75", "Vexo", "50", "Vexo", "30", "Vexo", "15"};
+        QTest::newRow("50 goes above the old 50")
+            << "50" << 2
+            << QStringList{"Vexo", "75", "", "50", "Vexo", "50", "Vexo", "30", "Vexo", "15"};
+        QTest::newRow("16 takes place 4")
+            << "16" << 4
+            << QStringList{"Vexo", "75", "Vexo", "50", "Vexo", "30", "", "16", "Vexo", "15"};
+        QTest::newRow("5 replaces place 5")
+            << "5" << 5
+            << QStringList{"Vexo", "75", "Vexo", "50", "Vexo", "30", "Vexo", "15", "", "5"};
+        QTest::newRow("4 ranks nowhere") << "4" << 0 << unchanged;
+        QTest::newRow("negative ranks nowhere") << "-3" << 0 << unchanged;
+    }
+
+    void ranksTheTotalOnActivation() {
+        QFETCH(QString, total);
+        QFETCH(int, place);
+        QFETCH(QStringList, texts);
+
+        total_ = total;
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+
+        QCOMPARE(boxTexts(), texts);
+        const QList<int> expectedOpen = place == 0 ? QList<int>{} : QList<int>{place};
+        QCOMPARE(editablePlaces(), expectedOpen);
+        const QString focused =
+            place == 0 ? QStringLiteral("cmdKilepes") : QStringLiteral("txtTopNev%1").arg(place);
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+        // Ranking alone writes nothing.
+        QCOMPARE(readTopListBytes(dir()), QByteArray(defaultFormBytes));
+        QVERIFY(ends_.isEmpty());
+    }
+
+    void nameBoxTakesFifteenCharacters() {
+        total_ = QStringLiteral("75");
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QLineEdit* name = box(QStringLiteral("txtTopNev1"));
+        QCOMPARE(QApplication::focusWidget(), name);
+
+        typeText(name, QStringLiteral("ŐŰőűÁÉÍÓÖÚÜáéíó"));
+        QCOMPARE(name->text(), QStringLiteral("ŐŰőűÁÉÍÓÖÚÜáéíó"));
+        typeText(name, QStringLiteral("x"));
+        QCOMPARE(name->text(), QStringLiteral("ŐŰőűÁÉÍÓÖÚÜáéíó"));
+        // Room again after a backspace.
+        QTest::keyClick(name, Qt::Key_Backspace);
+        typeText(name, QStringLiteral("x"));
+        QCOMPARE(name->text(), QStringLiteral("ŐŰőűÁÉÍÓÖÚÜáéíx"));
+    }
+
+    void nameBoxRefusesWhatTheFileCannotHold_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+
+        QTest::newRow("double quote") << QStringLiteral("\"") << false;
+        QTest::newRow("emoji") << QStringLiteral("\U0001F600") << false;
+        QTest::newRow("Cyrillic") << QStringLiteral("Ж") << false;
+        QTest::newRow("CJK") << QStringLiteral("中") << false;
+        QTest::newRow("euro sign") << QStringLiteral("€") << true;
+        QTest::newRow("o double acute") << QStringLiteral("ő") << true;
+        QTest::newRow("u double acute") << QStringLiteral("ű") << true;
+        QTest::newRow("O double acute") << QStringLiteral("Ő") << true;
+        QTest::newRow("U double acute") << QStringLiteral("Ű") << true;
+        QTest::newRow("comma") << QStringLiteral(",") << true;
+    }
+
+    void nameBoxRefusesWhatTheFileCannotHold() {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+
+        total_ = QStringLiteral("75");
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QLineEdit* name = box(QStringLiteral("txtTopNev1"));
+        typeText(name, QStringLiteral("Ab"));
+        typeText(name, typed);
+        QCOMPARE(name->text(), accepted ? QStringLiteral("Ab") + typed : QStringLiteral("Ab"));
+    }
+
+    void enterOrTheButtonSavesAndEnds_data() {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");  // 0: a mouse click on the button
+        QTest::addColumn<QByteArray>("saved");
+
+        QTest::newRow("Enter on the button, nothing ranked")
+            << ""
+            << "" << int(Qt::Key_Return) << QByteArray(savedDefaultBytes);
+        QTest::newRow("Enter in the name box, accented name")
+            << "75" << QStringLiteral("Győző Űr") << int(Qt::Key_Return)
+            << QByteArray(
+                   "\"Gy\xF5z\xF5 \xDBr\",\"75\",\"Vexo\",\"75\",\"Vexo\",\"50\","
+                   "\"Vexo\",\"30\",\"Vexo\",\"15\"\r\n");
+        QTest::newRow("keypad Enter")
+            << "16" << QStringLiteral("Anna") << int(Qt::Key_Enter)
+            << QByteArray(
+                   "\"Vexo\",\"75\",\"Vexo\",\"50\",\"Vexo\",\"30\",\"Anna\",\"16\","
+                   "\"Vexo\",\"15\"\r\n");
+        QTest::newRow("empty name saved empty")
+            << "5"
+            << "" << int(Qt::Key_Return)
+            << QByteArray(
+                   "\"Vexo\",\"75\",\"Vexo\",\"50\",\"Vexo\",\"30\",\"Vexo\",\"15\","
+                   "\"\",\"5\"\r\n");
+        QTest::newRow("click of the button") << "50" << QStringLiteral("Zsófi, a nagy") << 0
+                                             << QByteArray(
+                                                    "\"Vexo\",\"75\",\"Zs\xF3"
+                                                    "fi, a nagy\",\"50\",\"Vexo\",\"50\","
+                                                    "\"Vexo\",\"30\",\"Vexo\",\"15\"\r\n");
+    }
+
+    void enterOrTheButtonSavesAndEnds() {
+        QFETCH(QString, total);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QByteArray, saved);
+
+        total_ = total;
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused != nullptr);
+        typeText(focused, typed);
+        QVERIFY(ends_.isEmpty());
+        if (key == 0) {
+            QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("cmdKilepes")),
+                              Qt::LeftButton);
+        } else {
+            QTest::keyClick(focused, static_cast<Qt::Key>(key));
+        }
+
+        QCOMPARE(readTopListBytes(dir()), saved);
+        QCOMPARE(ends_, QList<int>{0});
+    }
+
+    void otherKeysGoToTheFocusedControl() {
+        total_ = QStringLiteral("30");
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QLineEdit* name = box(QStringLiteral("txtTopNev3"));
+        typeText(name, QStringLiteral("Kata"));
+        QTest::keyClick(name, Qt::Key_Left);
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QCOMPARE(name->text(), QStringLiteral("Kaa"));
+        QVERIFY(ends_.isEmpty());
+        QCOMPARE(readTopListBytes(dir()), QByteArray(defaultFormBytes));
+    }
+
+    void failedSaveIsReportedAndEnds() {
+        total_ = QStringLiteral("75");
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        // A directory now stands where the file has to go.
+        QVERIFY(QFile::remove(topListPath(dir())));
+        QVERIFY(dir().mkdir(QStringLiteral("vurmalo.pont")));
+
+        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(answerer.answered());
+        QCOMPARE(answerer.icon(), QMessageBox::Critical);
+        QCOMPARE(answerer.title(), QStringLiteral("Vurmalo"));
+        QVERIFY2(answerer.text().contains(QStringLiteral("vurmalo.pont")),
+                 qPrintable(answerer.text()));
+        QCOMPARE(ends_.size(), 1);
+        QVERIFY(ends_.front() != 0);
+    }
+
+    void damagedFileIsReportedAndEnds_data() {
+        QTest::addColumn<std::optional<QByteArray>>("content");
+
+        QTest::newRow("missing") << std::optional<QByteArray>();
+        QTest::newRow("fewer than ten items")
+            << std::optional<QByteArray>("\"Vexo\",75,\"Vexo\",50,\"Vexo\",30\r\n");
+        QTest::newRow("empty") << std::optional<QByteArray>("");
+    }
+
+    void damagedFileIsReportedAndEnds() {
+        QFETCH(std::optional<QByteArray>, content);
+
+        QVERIFY(QFile::remove(topListPath(dir())));
+        if (content) {
+            QVERIFY(writeTopListBytes(dir(), *content));
+        }
+        total_ = QStringLiteral("75");
+        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        open();
+        QTRY_VERIFY(answerer.answered());
+        QCOMPARE(answerer.icon(), QMessageBox::Critical);
+        QCOMPARE(answerer.title(), QStringLiteral("Vurmalo"));
+        QVERIFY2(answerer.text().contains(QStringLiteral("vurmalo.pont")),
+                 qPrintable(answerer.text()));
+        QCOMPARE(ends_.size(), 1);
+        QVERIFY(ends_.front() != 0);
+        // Nothing was ranked and nothing written.
+        QCOMPARE(boxTexts(), QStringList(10, QString()));
+        QCOMPARE(editablePlaces(), QList<int>{});
+        QCOMPARE(QFile::exists(topListPath(dir())), content.has_value());
+        if (content) {
+            QCOMPARE(readTopListBytes(dir()), *content);
+        }
+    }
+
+    void everyActivationRereadsAndRanksAgain() {
+        total_ = QStringLiteral("50");
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        typeText(box(QStringLiteral("txtTopNev2")), QStringLiteral("Anna"));
+        QCOMPARE(box(QStringLiteral("txtTopNev2"))->text(), QStringLiteral("Anna"));
+
+        // Back again: the typed name is gone with the first insertion, and the list comes from
+        // the file as it is now.
+        QVERIFY(writeTopListBytes(dir(),
+                                  "\"B\xE9la\",\"60\",\"Vexo\",\"40\",\"Vexo\",\"30\",\"Vexo\","
+                                  "\"15\",\"Vexo\",\"5\"\r\n"));
+        leaveAndComeBack();
+        QCOMPARE(boxTexts(), (QStringList{QStringLiteral("Béla"), "60", "", "50", "Vexo", "40",
+                                          "Vexo", "30", "Vexo", "15"}));
+        QCOMPARE(editablePlaces(), QList<int>{2});
+        QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("txtTopNev2")));
+
+        // The total has grown meanwhile: place 1 opens and place 2 stays open with its name.
+        total_ = QStringLiteral("75");
+        leaveAndComeBack();
+        QCOMPARE(boxTexts(), (QStringList{"", "75", QStringLiteral("Béla"), "60", "Vexo", "40",
+                                          "Vexo", "30", "Vexo", "15"}));
+        QCOMPARE(editablePlaces(), (QList<int>{1, 2}));
+        QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("txtTopNev1")));
+
+        // A total that ranks nowhere inserts nothing and shuts no box.
+        total_ = QStringLiteral("-3");
+        leaveAndComeBack();
+        QCOMPARE(boxTexts(), (QStringList{QStringLiteral("Béla"), "60", "Vexo", "40", "Vexo", "30",
+                                          "Vexo", "15", "Vexo", "5"}));
+        QCOMPARE(editablePlaces(), (QList<int>{1, 2}));
+        QVERIFY(ends_.isEmpty());
+    }
+
+    void longNamesFromTheFileAreKeptWhole() {
+        // Only typing is limited to 15 characters; a longer name already in the file is shown
+        // and saved whole, also in a box that an earlier activation opened.
+        QVERIFY(writeTopListBytes(dir(),
+                                  "\"Vexo\",\"75\",\"Egy nagyon hossz\xFA n\xE9v, vessz\xF5vel\","
+                                  "\"50\",\"Vexo\",\"30\",\"Vexo\",\"15\",\"Vexo\",\"5\"\r\n"));
+        total_ = QStringLiteral("60");
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QCOMPARE(box(QStringLiteral("txtTopNev3"))->text(),
+                 QStringLiteral("Egy nagyon hosszú név, vesszővel"));
+        total_ = QStringLiteral("40");
+        leaveAndComeBack();
+        QCOMPARE(editablePlaces(), (QList<int>{2, 3}));
+        QCOMPARE(box(QStringLiteral("txtTopNev2"))->text(),
+                 QStringLiteral("Egy nagyon hosszú név, vesszővel"));
+        typeText(box(QStringLiteral("txtTopNev3")), QStringLiteral("Ede"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(readTopListBytes(dir()),
+                 QByteArray("\"Vexo\",\"75\",\"Egy nagyon hossz\xFA n\xE9v, vessz\xF5vel\",\"50\","
+                            "\"Ede\",\"40\",\"Vexo\",\"30\",\"Vexo\",\"15\"\r\n"));
+        QCOMPARE(ends_, QList<int>{0});
+    }
+
+    void closingByTheTitleBarSavesNothing() {
+        total_ = QStringLiteral("75");
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        typeText(box(QStringLiteral("txtTopNev1")), QStringLiteral("Anna"));
+        QVERIFY(window_->close());
+        QCOMPARE(readTopListBytes(dir()), QByteArray(defaultFormBytes));
+        QVERIFY(ends_.isEmpty());
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<double>("pointSize");
+
+        QTest::newRow("Label1") << "Label1" << QRect(8, 8, 297, 25) << "Vurmalo Top Lista" << 12.0;
+        QTest::newRow("Label2") << "Label2" << QRect(8, 48, 25, 25) << "1." << 12.0;
+        QTest::newRow("Label6") << "Label6" << QRect(8, 176, 25, 25) << "5." << 12.0;
+        QTest::newRow("txtTopNev1") << "txtTopNev1" << QRect(40, 48, 201, 26) << "" << 12.0;
+        QTest::newRow("txtTopNev3") << "txtTopNev3" << QRect(40, 112, 201, 26) << "" << 12.0;
+        QTest::newRow("txtTopPont2") << "txtTopPont2" << QRect(248, 80, 57, 26) << "" << 12.0;
+        QTest::newRow("txtTopPont5") << "txtTopPont5" << QRect(248, 176, 57, 26) << "" << 12.0;
+        QTest::newRow("cmdKilepes") << "cmdKilepes" << QRect(88, 216, 161, 25)
+                                    << QStringLiteral("Köszönöm a játékot") << 9.75;
+    }
+
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(double, pointSize);
+
+        window_ = std::make_unique<FrmTopLista>(dir(), [] { return QString(); });
+        QWidget* control = window_->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->font().family(), QStringLiteral("Garamond"));
+        QVERIFY(control->font().bold());
+        QCOMPARE(control->font().pointSizeF(), pointSize);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            QCOMPARE(button->text(), caption);
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            QVERIFY(!edit->isEnabled());
+            QVERIFY(edit->isReadOnly());
+            const Qt::Alignment side =
+                name.startsWith(QStringLiteral("txtTopPont")) ? Qt::AlignRight : Qt::AlignLeft;
+            QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, side);
+        }
+    }
+
+    void window() {
+        window_ = std::make_unique<FrmTopLista>(dir(), [] { return QString(); });
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Top Lista"));
+        QCOMPARE(window_->size(), QSize(312, 249));
+        QVERIFY(!window_->windowIcon().isNull());
+        const Qt::WindowFlags flags = window_->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        // One 32 x 32 icon, the same as the viewer's.
+        QCOMPARE(window_->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+        const vurmalo::FrmTopListaMutat viewer(dir());
+        QCOMPARE(window_->windowIcon().pixmap(32).toImage(),
+                 viewer.windowIcon().pixmap(32).toImage());
+        // Sizable: no fixed size.
+        QVERIFY(window_->minimumSize() != window_->maximumSize());
+
+        // Tab order: the button, then name 1, score 1, name 2, ... score 5.
+        QStringList expected{QStringLiteral("cmdKilepes")};
+        for (int place = 1; place <= 5; ++place) {
+            expected << QStringLiteral("txtTopNev%1").arg(place)
+                     << QStringLiteral("txtTopPont%1").arg(place);
+        }
+        QStringList chain;
+        QWidget* const start = window_->findChild<QWidget*>(QStringLiteral("cmdKilepes"));
+        QWidget* widget = start;
+        do {
+            if (expected.contains(widget->objectName())) {
+                chain << widget->objectName();
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != start);
+        QCOMPARE(chain, expected);
+    }
+};
+
+QTEST_MAIN(FrmTopListaTest)
+#include "FrmTopListaTest.moc"
