@@ -19,6 +19,20 @@ namespace {
     return QStringLiteral("ezen a néven egy mappa áll");
 }
 
+// The new file takes the old one's mode. QSaveFile copies the permissions itself, but it reads them
+// as the running user's rights, so for root a read-only file would come back writable; the
+// owner, group and other bits alone are the file's own mode.
+void keepFileMode(QSaveFile& file, const QString& path) {
+    const QFileInfo old(path);
+    if (!old.exists()) {
+        return;
+    }
+    constexpr QFileDevice::Permissions userRights =
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    // A mode that cannot be set leaves Qt's copy in place; the save itself goes on.
+    file.setPermissions(old.permissions() & ~userRights);
+}
+
 // Writes the whole file through a temporary file that is renamed over the old one, so the file
 // on disk is always either the old list or the new one, never a half-written one.
 [[nodiscard]] std::optional<FileError> writeTopListFile(const QDir& dir, const QByteArray& bytes) {
@@ -30,6 +44,7 @@ namespace {
     if (!file.open(QIODevice::WriteOnly)) {
         return writeError(QStringLiteral("nem hozható létre (%1)").arg(file.errorString()));
     }
+    keepFileMode(file, path);
     // The explicit flush matters: a short write found only while committing would not stop
     // QSaveFile from renaming the cut-off file over the old one.
     if (file.write(bytes) != bytes.size() || !file.flush()) {

@@ -1,0 +1,349 @@
+#include "toplist/TopListFile.h"
+#include "toplist/TopListFormat.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <thread>
+
+namespace vurmalo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Two lists of different lengths, so that a save cut short or a mix of both is always visible.
+[[nodiscard]] TopList listA() {
+    return defaultTopList();
+}
+
+[[nodiscard]] TopList listB() {
+    TopList list;
+    const char* names[] = {"Kőműves Kelemen", "Árvíztűrő", "Kiss, Anna", "", "Nagy Ödön"};
+    const char* scores[] = {"120", "99", "-3", "0", "15"};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i] = {QString::fromUtf8(names[i]), QString::fromUtf8(scores[i])};
+    }
+    return list;
+}
+
+// The two writers, as a table: each must fail cleanly and leave the old file alone.
+struct Writer {
+    const char* name;
+    std::function<std::optional<FileError>(const QDir&)> write;
+};
+
+[[nodiscard]] std::vector<Writer> writers() {
+    return {
+        {"AlapTopListaKiiras", [](const QDir& dir) { return AlapTopListaKiiras(dir); }},
+        {"TopListaFileKiiras", [](const QDir& dir) { return TopListaFileKiiras(dir, listB()); }},
+    };
+}
+
+class SaveFaultTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(temp_.isValid()); }
+
+    [[nodiscard]] QDir dir() const { return QDir(temp_.path()); }
+    [[nodiscard]] QString filePath() const {
+        return dir().filePath(QStringLiteral("vurmalo.pont"));
+    }
+
+    [[nodiscard]] QByteArray fileBytes() const {
+        QFile file(filePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << filePath().toStdString();
+        return file.readAll();
+    }
+
+    // Everything in the folder apart from the top-list file.
+    [[nodiscard]] QStringList strays() const {
+        QStringList names =
+            dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.removeAll(QStringLiteral("vurmalo.pont"));
+        return names;
+    }
+
+private:
+    QTemporaryDir temp_;
+};
+
+void expectWriteError(const std::optional<FileError>& error, const char* writer) {
+    ASSERT_TRUE(error.has_value()) << writer << " reported success";
+    EXPECT_TRUE(error->message.contains(QLatin1String("vurmalo.pont"))) << writer;
+    EXPECT_TRUE(error->message.contains(QStringLiteral("nem írható")))
+        << writer << ": " << error->message.toStdString();
+}
+
+// A save killed at any moment leaves the file as the old list or the new one, never a mix or a
+// cut-off file; the killed save's temporary file may remain, and later saves must not mind it.
+TEST_F(SaveFaultTest, SavesKilledAtRandomMomentsLeaveOneWholeList) {
+    constexpr int savesPerChild = 400;
+    constexpr int wantedKills = 300;
+    constexpr auto timeBudget = std::chrono::seconds(20);
+    const QByteArray bytesA = formatSaved(listA());
+    const QByteArray bytesB = formatSaved(listB());
+    ASSERT_FALSE(TopListaFileKiiras(dir(), listA()).has_value());
+
+    // How long one save takes here, so the kills fall anywhere in a child's run of saves.
+    const auto calibrationStart = Clock::now();
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_FALSE(TopListaFileKiiras(dir(), i % 2 == 0 ? listB() : listA()).has_value());
+    }
+    const auto perSave = (Clock::now() - calibrationStart) / 50;
+    const auto longestDelay = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::min<Clock::duration>(perSave * savesPerChild, std::chrono::milliseconds(20)));
+
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> delay(0, longestDelay.count());
+    int kills = 0;
+    int finished = 0;
+    const auto deadline = Clock::now() + timeBudget;
+    while (kills < wantedKills && Clock::now() < deadline) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0) << "fork failed";
+        if (child == 0) {
+            for (int i = 0; i < savesPerChild; ++i) {
+                if (TopListaFileKiiras(dir(), i % 2 == 0 ? listB() : listA())) {
+                    _exit(2);
+                }
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status)) {
+            ASSERT_EQ(WTERMSIG(status), SIGKILL);
+            ++kills;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "a save failed in the child";
+            ++finished;
+        }
+        const QByteArray bytes = fileBytes();
+        ASSERT_TRUE(bytes == bytesA || bytes == bytesB)
+            << "after kill " << kills << " the file holds " << bytes.size()
+            << " bytes: " << bytes.toStdString();
+        const TopListRead read = TopListaBeolvasas(dir());
+        ASSERT_FALSE(read.error.has_value()) << read.error->message.toStdString();
+        ASSERT_TRUE(read.list == listA() || read.list == listB());
+    }
+    std::cout << "[ figures  ] " << kills << " saves killed, " << finished
+              << " children finished unkilled, one save took "
+              << std::chrono::duration_cast<std::chrono::microseconds>(perSave).count()
+              << " us, kill delays up to " << longestDelay.count() << " us\n";
+    EXPECT_GE(kills, wantedKills / 2) << "too few kills landed within the time budget";
+
+    // At most one temporary file per killed save, each next to the list and no larger than it.
+    const QStringList left = strays();
+    std::cout << "[ figures  ] " << left.size() << " temporary files left by the kills\n";
+    EXPECT_LE(left.size(), kills);
+    for (const QString& name : left) {
+        EXPECT_TRUE(name.startsWith(QStringLiteral("vurmalo.pont"))) << name.toStdString();
+        EXPECT_LE(QFileInfo(dir().filePath(name)).size(), bytesB.size()) << name.toStdString();
+    }
+
+    // Leftovers do not stand in the way of the next saves.
+    for (const TopList& list : {listB(), listA()}) {
+        ASSERT_FALSE(TopListaFileKiiras(dir(), list).has_value());
+        const TopListRead read = TopListaBeolvasas(dir());
+        ASSERT_FALSE(read.error.has_value());
+        EXPECT_EQ(read.list, list);
+    }
+    EXPECT_EQ(strays().size(), left.size()) << "a successful save left a temporary file";
+}
+
+// Runs the given work in a child process that has given up root for the user "nobody", and gives
+// back what the work returned. Permission bits stop only a user who is not root.
+[[nodiscard]] std::optional<QByteArray> runAsNobody(const std::function<QByteArray()>& work) {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) {
+        return std::nullopt;
+    }
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+            setuid(nobody->pw_uid) != 0) {
+            _exit(3);
+        }
+        const QByteArray answer = work();
+        const bool written = write(pipeEnds[1], answer.constData(),
+                                   static_cast<std::size_t>(answer.size())) == answer.size();
+        _exit(written ? 0 : 4);
+    }
+    close(pipeEnds[1]);
+    QByteArray answer;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        answer.append(buffer, got);
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+// The outcome of every writer, one line each: "ok" or the error message; then the read.
+[[nodiscard]] QByteArray tryEveryOperation(const QDir& dir) {
+    QByteArray lines;
+    for (const Writer& writer : writers()) {
+        const std::optional<FileError> error = writer.write(dir);
+        lines += error ? error->message.toUtf8() : QByteArrayLiteral("ok");
+        lines += '\n';
+    }
+    const TopListRead read = TopListaBeolvasas(dir);
+    lines += read.error ? read.error->message.toUtf8() : QByteArrayLiteral("read ok");
+    return lines;
+}
+
+// A user without the right to write the folder or the file: every write is refused with a
+// message and the old file stays byte for byte, while reading still works.
+TEST_F(SaveFaultTest, AUserWithoutWriteRightsKeepsTheOldFile) {
+    ASSERT_FALSE(TopListaFileKiiras(dir(), listA()).has_value());
+    const QByteArray old = fileBytes();
+    const QByteArray folder = QFile::encodeName(dir().path());
+    const QByteArray file = QFile::encodeName(filePath());
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+    };
+    // Folder 0777 with a file 0444: the folder would allow the replacing rename, the file's own
+    // bits say no, and a file the player made read-only is respected.
+    const Case cases[] = {{"folder not writable", 0755, 0644}, {"file read-only", 0777, 0444}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(chmod(folder.constData(), c.folderMode), 0);
+        ASSERT_EQ(chmod(file.constData(), c.fileMode), 0);
+        QByteArray outcome;
+        if (geteuid() == 0) {
+            const std::optional<QByteArray> answer =
+                runAsNobody([this] { return tryEveryOperation(dir()); });
+            if (!answer) {
+                chmod(folder.constData(), 0700);
+                GTEST_SKIP() << "cannot run a child process as the user nobody here";
+            }
+            outcome = *answer;
+        } else {
+            outcome = tryEveryOperation(dir());
+        }
+        const QList<QByteArray> lines = outcome.split('\n');
+        ASSERT_EQ(lines.size(), 3) << outcome.toStdString();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(lines[i].contains("vurmalo.pont") &&
+                        QString::fromUtf8(lines[i]).contains(QStringLiteral("nem írható")))
+                << writers()[static_cast<std::size_t>(i)].name << ": " << lines[i].toStdString();
+        }
+        if (lines[2] != "read ok") {
+            chmod(folder.constData(), 0700);
+            GTEST_SKIP() << "the temporary folder is not reachable for nobody: "
+                         << lines[2].toStdString();
+        }
+        EXPECT_EQ(fileBytes(), old);
+        EXPECT_EQ(strays(), QStringList{});
+    }
+    chmod(folder.constData(), 0700);
+}
+
+// Root may write any file, so for root a read-only file is no obstacle: the save replaces it, as
+// opening it for writing would, and the file keeps its read-only bits.
+TEST_F(SaveFaultTest, RootReplacesAReadOnlyFileAndKeepsItsMode) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root writes a read-only file";
+    }
+    ASSERT_FALSE(TopListaFileKiiras(dir(), listA()).has_value());
+    const QByteArray file = QFile::encodeName(filePath());
+    ASSERT_EQ(chmod(file.constData(), 0444), 0);
+    ASSERT_FALSE(TopListaFileKiiras(dir(), listB()).has_value());
+    EXPECT_EQ(fileBytes(), formatSaved(listB()));
+    struct stat info {};
+    ASSERT_EQ(stat(file.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(strays(), QStringList{});
+}
+
+// A real full disk: a 64 KiB memory file system filled to the last byte.
+class FullDiskTest : public SaveFaultTest {
+protected:
+    void SetUp() override {
+        SaveFaultTest::SetUp();
+        mountPoint_ = QFile::encodeName(dir().path());
+        if (mount("tmpfs", mountPoint_.constData(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+            GTEST_SKIP() << "cannot mount a small file system here (" << std::strerror(errno)
+                         << "); the file-size limit test covers a failing write instead";
+        }
+        mounted_ = true;
+    }
+
+    void TearDown() override {
+        if (mounted_) {
+            umount2(mountPoint_.constData(), MNT_DETACH);
+        }
+    }
+
+    // Fills the file system with one file until nothing more fits.
+    void fill() const {
+        const QByteArray filler = QFile::encodeName(dir().filePath(QStringLiteral("filler")));
+        const int fd = open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::vector<char> block(4096, 'x');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        const int error = errno;
+        close(fd);
+        ASSERT_EQ(error, ENOSPC);
+        // The last partial block may have fitted byte by byte.
+        const int tail = open(filler.constData(), O_WRONLY | O_APPEND);
+        while (write(tail, "x", 1) == 1) {
+        }
+        close(tail);
+    }
+
+private:
+    QByteArray mountPoint_;
+    bool mounted_ = false;
+};
+
+TEST_F(FullDiskTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+    ASSERT_FALSE(TopListaFileKiiras(dir(), listA()).has_value());
+    const QByteArray old = fileBytes();
+    fill();
+    for (const Writer& writer : writers()) {
+        expectWriteError(writer.write(dir()), writer.name);
+        EXPECT_EQ(fileBytes(), old) << writer.name;
+        EXPECT_EQ(strays(), QStringList{QStringLiteral("filler")}) << writer.name;
+    }
+    // Once there is room again, saving works as before.
+    ASSERT_TRUE(QFile::remove(dir().filePath(QStringLiteral("filler"))));
+    ASSERT_FALSE(TopListaFileKiiras(dir(), listB()).has_value());
+    EXPECT_EQ(fileBytes(), formatSaved(listB()));
+}
+
+}  // namespace
+}  // namespace vurmalo
