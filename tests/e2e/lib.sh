@@ -1,0 +1,217 @@
+# Helpers of the end-to-end tests: a private Xvfb, the game in an empty folder, xdotool input,
+# screenshots and pixel reads. Sourced by each test script; the caller passes the game binary.
+#
+# There is no window manager on the private server, so nothing activates a window by itself:
+# the scripts give the X input focus to a window (xdotool windowfocus) where a desktop would
+# have activated it, before they type into it.
+
+set -euo pipefail
+
+readonly MAIN_TITLE='^Vurmalo V1\.1$'
+# The message boxes' title. Qt also names its hidden, unmapped client-leader window after the
+# application, so message boxes are searched for among the visible windows only.
+readonly BOX_TITLE='^Vurmalo$'
+readonly TOPLIST_TITLE='^Top Lista$'
+
+E2E_XVFB_PID=
+E2E_GAME_PID=
+E2E_WORK=
+E2E_STARTED=$SECONDS
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n $E2E_WORK && -s $E2E_WORK/game.log ]]; then
+        echo "--- the game's output:" >&2
+        tail -n 20 "$E2E_WORK/game.log" >&2
+    fi
+    # With E2E_SHOT_DIR set, the screen at the moment of the failure is kept there.
+    if [[ -n ${E2E_SHOT_DIR:-} && -n ${DISPLAY:-} ]]; then
+        timeout 10 import -window root "$E2E_SHOT_DIR/$(basename "$0" .sh)-failure.png" \
+            2>/dev/null || true
+    fi
+    exit 1
+}
+
+note() {
+    printf '[%3ds] %s\n' $((SECONDS - E2E_STARTED)) "$*"
+}
+
+e2e_cleanup() {
+    local pid
+    for pid in $E2E_GAME_PID $E2E_XVFB_PID; do
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -TERM "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    if [[ -n $E2E_WORK ]]; then
+        rm -rf -- "$E2E_WORK"
+    fi
+}
+
+# e2e_begin BINARY: checks the tools, makes the work folder with an empty game folder in it and
+# starts the private X server. Sets GAME_BIN, GAME_DIR and DISPLAY.
+e2e_begin() {
+    [[ $# -eq 1 ]] || fail "usage: $0 path-to-vurmalo"
+    GAME_BIN=$(realpath -- "$1")
+    [[ -x $GAME_BIN ]] || fail "not an executable: $1"
+    local tool
+    for tool in Xvfb xdotool xwininfo import convert cmp timeout; do
+        command -v "$tool" >/dev/null || fail "missing tool: $tool"
+    done
+
+    E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/vurmalo-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT TERM
+    GAME_DIR=$E2E_WORK/game
+    mkdir "$GAME_DIR"
+    mkdir -m 700 "$E2E_WORK/runtime"
+
+    # -displayfd lets the server choose a free display number and tell it when it is ready.
+    local fifo=$E2E_WORK/displayfd
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" \
+        >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    local number
+    if ! read -r -t 20 number <"$fifo" || [[ -z $number ]]; then
+        cat "$E2E_WORK/xvfb.log" >&2 || true
+        fail "Xvfb did not start"
+    fi
+    export DISPLAY=:$number
+    export QT_QPA_PLATFORM=xcb
+    export XDG_RUNTIME_DIR=$E2E_WORK/runtime
+    unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+    note "Xvfb on $DISPLAY"
+}
+
+# start_game: starts the game in GAME_DIR, waits for its main window and gives it the focus.
+# Sets GAME_WIN.
+start_game() {
+    (cd "$GAME_DIR" && exec "$GAME_BIN") >"$E2E_WORK/game.log" 2>&1 &
+    E2E_GAME_PID=$!
+    GAME_WIN=$(wait_window "$MAIN_TITLE" 20) || fail "the main window did not appear"
+    focus_window "$GAME_WIN"
+    note "main window $GAME_WIN"
+}
+
+game_alive() {
+    [[ -n $E2E_GAME_PID ]] && kill -0 "$E2E_GAME_PID" 2>/dev/null &&
+        [[ $(awk '{print $3}' "/proc/$E2E_GAME_PID/stat" 2>/dev/null) != Z ]]
+}
+
+# wait_window REGEX SECONDS: prints the id of the first visible window whose title matches.
+wait_window() {
+    local id
+    id=$(timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) ||
+        true
+    [[ -n $id ]] || return 1
+    echo "$id"
+}
+
+# wait_window_gone REGEX SECONDS
+wait_window_gone() {
+    local deadline=$((SECONDS + $2))
+    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# focus_window ID: gives the window the X input focus, which Qt takes as its activation.
+focus_window() {
+    timeout 10 xdotool windowfocus --sync "$1" || fail "could not focus window $1"
+}
+
+# click ID X Y: a left click at a point of the window's client area.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# wait_game_exit SECONDS: waits for the game to end and sets GAME_STATUS to its exit status;
+# fails when it is still running after SECONDS.
+wait_game_exit() {
+    local deadline=$((SECONDS + $1))
+    while game_alive; do
+        ((SECONDS < deadline)) || fail "the game was still running after $1 s"
+        sleep 0.05
+    done
+    GAME_STATUS=0
+    wait "$E2E_GAME_PID" || GAME_STATUS=$?
+    E2E_GAME_PID=
+}
+
+# screenshot ID FILE
+screenshot() {
+    timeout 20 import -window "$1" "$2" || fail "screenshot of window $1 failed"
+}
+
+# pixel FILE X Y: prints the colour of one pixel as R,G,B with 8-bit components.
+pixel() {
+    convert "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info:
+}
+
+# region_colours FILE X Y W H: prints the distinct colours of a rectangle, one R,G,B a line.
+region_colours() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 -unique-colors txt:- |
+        sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3/p' | sort -u
+}
+
+# region_is FILE X Y W H COLOUR: true when every pixel of the rectangle has the colour.
+region_is() {
+    [[ $(region_colours "$1" "$2" "$3" "$4" "$5") == "$6" ]]
+}
+
+# retry SECONDS COMMAND...: runs the command until it succeeds or the time is up.
+retry() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        game_alive || fail "the game ended unexpectedly"
+        sleep 0.1
+    done
+}
+
+# The game's colours.
+readonly TEAL=0,128,128
+readonly YELLOW=255,255,0
+readonly BLACK=0,0,0
+
+# Client coordinates of the main window's controls: the centre of each.
+readonly COMBO_EDIT_X=200 COMBO_EDIT_Y=235       # txtMufajValaszto at 160,224 177x22
+readonly MEHET_X=396 MEHET_Y=236                 # cmdMufajValasztas at 352,224 89x25
+readonly LETTER_X=196 LETTER_Y=412               # txtEgyBetu at 184,400 25x25
+readonly KILEPES_X=420 KILEPES_Y=168             # cmdKilepes at 376,152 89x33
+readonly TOPLIST_X=308 TOPLIST_Y=188             # cmdOpenTopList at 264,176 89x25
+# The gallows picture pboxRajz at 8,8, 225x201 outside its frame.
+readonly PICTURE_LEFT=8 PICTURE_TOP=8
+
+# picture_origin FILE: prints "X Y", the window position of the first pixel inside the picture's
+# frame, found as the first yellow pixel walking inwards from the picture's outer corner.
+picture_origin() {
+    local x y
+    for ((x = PICTURE_LEFT; x < PICTURE_LEFT + 10; ++x)); do
+        [[ $(pixel "$1" "$x" 100) == "$YELLOW" ]] && break
+    done
+    for ((y = PICTURE_TOP; y < PICTURE_TOP + 10; ++y)); do
+        [[ $(pixel "$1" 100 "$y") == "$YELLOW" ]] && break
+    done
+    ((x < PICTURE_LEFT + 10 && y < PICTURE_TOP + 10)) || return 1
+    echo "$x $y"
+}
+
+# select_category NAME: types a category into the list and applies it with "Mehet!".
+select_category() {
+    click "$GAME_WIN" $COMBO_EDIT_X $COMBO_EDIT_Y
+    xdotool key ctrl+a
+    xdotool type --delay 20 -- "$1"
+    click "$GAME_WIN" $MEHET_X $MEHET_Y
+}
+
+# guess LETTER: puts one ASCII letter into the letter box and presses Enter.
+guess() {
+    click "$GAME_WIN" $LETTER_X $LETTER_Y
+    xdotool type -- "$1"
+    xdotool key Return
+}
