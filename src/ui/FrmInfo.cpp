@@ -67,10 +67,11 @@ FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
 }
 
 void FrmInfo::showEvent(QShowEvent* event) {
-    // Opened afresh each time: centred, whether the window was created anew or only hidden by
-    // its last closing (when the creator did not ask for it to be deleted on close).
+    // Opened afresh each time: centred and made the active window, whether it was created anew
+    // or only hidden by its last closing (when its creator did not have it deleted on close).
     if (!event->spontaneous()) {
         centreOnScreen(*this);
+        activateWindow();
     }
     QWidget::showEvent(event);
 }
