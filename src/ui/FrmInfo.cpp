@@ -13,7 +13,7 @@
 namespace vurmalo {
 namespace {
 
-struct LabelSpec {
+struct LabelRow {
     const char* name;
     int left;
     int top;
@@ -23,7 +23,7 @@ struct LabelSpec {
 };
 
 // The labels top to bottom, in twips.
-constexpr std::array<LabelSpec, 7> labels{{
+constexpr std::array<LabelRow, 7> labels{{
     {"Label3", 120, 120, 2295, 255, u"Játékleírás"},
     {"Label8", 120, 600, 5655, 855,
      u"Egy feladványkor elérhető maximális pontszám 10 pont. Minden rontott betü vagy megfejtés "
@@ -48,10 +48,10 @@ FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
     // Every text of the window, the button's included, is in the same face and size.
     setFont(garamond(9.75));
 
-    for (const LabelSpec& spec : labels) {
-        auto* label = new QLabel(QString::fromUtf16(spec.caption), this);
-        label->setObjectName(QLatin1String(spec.name));
-        label->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+    for (const LabelRow& row : labels) {
+        auto* label = new QLabel(QString::fromUtf16(row.caption), this);
+        label->setObjectName(QLatin1String(row.name));
+        label->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setWordWrap(true);
     }
