@@ -24,6 +24,10 @@ fail() {
         echo "--- the game's output:" >&2
         tail -n 20 "$E2E_WORK/game.log" >&2
     fi
+    if [[ -n ${DISPLAY:-} ]]; then
+        echo "--- visible windows:" >&2
+        timeout 5 xdotool search --onlyvisible --name . getwindowname %@ >&2 2>/dev/null || true
+    fi
     # With E2E_SHOT_DIR set, the screen at the moment of the failure is kept there.
     if [[ -n ${E2E_SHOT_DIR:-} && -n ${DISPLAY:-} ]]; then
         timeout 10 import -window root "$E2E_SHOT_DIR/$(basename "$0" .sh)-failure.png" \

@@ -25,17 +25,18 @@ guess 4
 box=$(wait_window "$BOX_TITLE" 10) || fail "no message box after the eighth wrong letter"
 note "lost-round message box $box"
 
-# The complete figure is on screen while the box is open: the left foot, (1300,2400) to
-# (1500,2400) in twips, unless the box happens to cover it.
-screenshot root "$E2E_WORK/root.png"
-read -r gx gy < <(xwininfo -id "$GAME_WIN" | sed -n 's/^ *Absolute upper-left [XY]: *//p' | xargs)
-box_left=$(xwininfo -id "$box" | sed -n 's/^ *Absolute upper-left X: *//p')
-foot_x=$((gx + x0 + 93)) foot_y=$((gy + y0 + 160))
-if ((foot_x < box_left)); then
-    [[ $(pixel "$E2E_WORK/root.png" "$foot_x" "$foot_y") == "$BLACK" ]] ||
-        fail "stage 8 (the left foot) is not drawn while the lost round is reported"
-    note "stage 8 on screen behind the box"
-fi
+# The complete figure is on screen while the box is open. The box is moved off the picture
+# first (no window manager holds it in place); the box's own event loop repaints what it
+# uncovers. Stage 8 is the legs and the feet: (1300,2400) to (1500,2400) and (2100,2400) to
+# (2300,2400) in twips.
+xdotool windowmove "$box" 600 560
+feet_drawn() {
+    screenshot "$GAME_WIN" "$shot"
+    [[ $(pixel "$shot" $((x0 + 93)) $((y0 + 160))) == "$BLACK" &&
+        $(pixel "$shot" $((x0 + 147)) $((y0 + 160))) == "$BLACK" ]]
+}
+retry 10 feet_drawn || fail "stage 8 (the feet) is not drawn while the lost round is reported"
+note "stage 8 on screen while the box is open"
 
 # A message box with only an OK button closes on Return (its default button). Without a window
 # manager it may not have the input focus, so it gets it first.
