@@ -60,7 +60,7 @@ e2e_begin() {
     GAME_BIN=$(realpath -- "$1")
     [[ -x $GAME_BIN ]] || fail "not an executable: $1"
     local tool
-    for tool in Xvfb xdotool xwininfo import convert cmp timeout; do
+    for tool in Xvfb xdotool xwininfo setxkbmap import convert cmp timeout; do
         command -v "$tool" >/dev/null || fail "missing tool: $tool"
     done
 
@@ -71,7 +71,8 @@ e2e_begin() {
     mkdir "$GAME_DIR"
     mkdir -m 700 "$E2E_WORK/runtime"
 
-    # -displayfd lets the server choose a free display number and tell it when it is ready.
+    # -displayfd lets the server choose a free display number and tell it when it is ready;
+    # -noreset keeps its state, the keyboard layout included, while no client is connected.
     local fifo=$E2E_WORK/displayfd
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" \
@@ -87,6 +88,15 @@ e2e_begin() {
     export XDG_RUNTIME_DIR=$E2E_WORK/runtime
     unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
     note "Xvfb on $DISPLAY"
+}
+
+# use_hungarian_keyboard: gives the private server a Hungarian layout, on which the accented
+# letters have keys of their own. Without it xdotool sends them by binding a spare key for a
+# moment and restoring it at once, and the program may look the key up after the restore and lose
+# the letter; with the layout set before the program starts, no binding changes while it runs.
+use_hungarian_keyboard() {
+    setxkbmap -layout hu || fail "setxkbmap could not set the Hungarian layout"
+    [[ $(setxkbmap -query | sed -n 's/^layout: *//p') == hu ]] || fail "the layout is not hu"
 }
 
 # start_game: starts the game in GAME_DIR, waits for its main window and gives it the focus.

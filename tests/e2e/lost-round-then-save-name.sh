@@ -9,6 +9,7 @@ e2e_begin "$@"
 printf '"Anna","75","B\xe9la","50","Cili","30","Dani","-5","Emil","-10"\r\n' >"$GAME_DIR/vurmalo.pont"
 cp "$GAME_DIR/vurmalo.pont" "$E2E_WORK/before.pont"
 
+use_hungarian_keyboard
 start_game
 cmp "$E2E_WORK/before.pont" "$GAME_DIR/vurmalo.pont" || fail "the start changed an existing file"
 shot=$E2E_WORK/shot.png
@@ -59,7 +60,8 @@ focus_window "$closing"
 note "closing window $closing"
 
 # The activation ranked -3 on place 4 and put the focus into that name box. Accented letters go
-# as keysyms: "Pőű Kovács Ödön" is 15 characters, and the three after it are refused.
+# as keysyms, which the Hungarian layout has keys for: "Pőű Kovács Ödön" is 15 characters, and
+# the three after it are refused.
 xdotool key --delay 40 P odoubleacute udoubleacute space K o v aacute c s space \
     shift+odiaeresis d odiaeresis n x y z
 xdotool key Return
