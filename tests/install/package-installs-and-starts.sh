@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build folder, unpacks it into a temporary root (nothing is
+# installed into the system), checks what it carries and what it depends on, and starts the
+# unpacked program on a private Xvfb in an empty folder: its main window maps and it writes the
+# default top list there.
+#
+# Usage: package-installs-and-starts.sh CPACK BUILD-DIR VERSION ICON-XPM
+set -euo pipefail
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+note() {
+    printf '[%3ds] %s\n' "$SECONDS" "$*"
+}
+
+[[ $# -eq 4 ]] || fail "usage: $0 cpack build-dir version icon-xpm"
+cpack=$1 build=$2 version=$3 icon_xpm=$4
+for tool in dpkg dpkg-deb Xvfb xdotool convert compare identify readelf desktop-file-validate \
+    appstreamcli timeout; do
+    command -v "$tool" >/dev/null || fail "missing tool: $tool"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vurmalo-package.XXXXXX")
+xvfb_pid=
+game_pid=
+cleanup() {
+    local pid
+    for pid in $game_pid $xvfb_pid; do
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -TERM "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf -- "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The package, written into a folder of this test's own so that nothing it builds lands in the
+# build folder where other tests run.
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb_name=vurmalo_${version}_$(dpkg --print-architecture).deb
+debs=$(cd "$work/out" && ls -- *.deb)
+[[ $debs == "$deb_name" ]] || fail "expected the one package $deb_name, cpack wrote: $debs"
+deb=$work/out/$deb_name
+note "built $deb_name, $(stat -c %s "$deb") bytes"
+
+# The control fields.
+field() {
+    dpkg-deb -f "$deb" "$1"
+}
+[[ $(field Package) == vurmalo ]] || fail "Package is '$(field Package)'"
+[[ $(field Version) == "$version" ]] || fail "Version is '$(field Version)'"
+[[ $(field Section) == games ]] || fail "Section is '$(field Section)'"
+maintainer_form='^[^<]+ <[^>]+@[^>]+>$'
+[[ $(field Maintainer) =~ $maintainer_form ]] ||
+    fail "Maintainer is not 'name <address>': '$(field Maintainer)'"
+[[ $(field Description | wc -l) -ge 2 ]] || fail "no long description: '$(field Description)'"
+# Depends as bare package names, one a line.
+depends=$(field Depends | tr ',' '\n' | sed -e 's/(.*)//' -e 's/[[:space:]]//g')
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ebgaramond; do
+    grep -qx -- "$package" <<<"$depends" || fail "Depends does not name $package: $(field Depends)"
+done
+note "Depends: $(field Depends)"
+
+# The files, and nothing else.
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+expected_files='usr/bin/vurmalo
+usr/share/applications/vurmalo.desktop
+usr/share/icons/hicolor/128x128/apps/vurmalo.png
+usr/share/icons/hicolor/32x32/apps/vurmalo.png
+usr/share/icons/hicolor/64x64/apps/vurmalo.png
+usr/share/metainfo/hu.vurmalo.Vurmalo.metainfo.xml'
+files=$(cd "$root" && find . -not -type d -printf '%P\n' | LC_ALL=C sort)
+[[ $files == "$expected_files" ]] || fail "the package carries other files than expected:"$'\n'"$(
+    diff <(echo "$expected_files") <(echo "$files"))"
+[[ -x $root/usr/bin/vurmalo ]] || fail "usr/bin/vurmalo is not executable"
+! readelf -d "$root/usr/bin/vurmalo" | grep -E 'R(UN)?PATH' ||
+    fail "the installed program has its own library search path"
+desktop-file-validate "$root/usr/share/applications/vurmalo.desktop" ||
+    fail "the installed desktop entry does not validate"
+appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
+    { cat "$work/appstream.log" >&2; fail "the installed tree does not validate with AppStream"; }
+
+# Each icon is the main window's XPM, enlarged by whole pixels where it is larger.
+for size in 32 64 128; do
+    png=$root/usr/share/icons/hicolor/${size}x$size/apps/vurmalo.png
+    [[ $(identify -format '%m %wx%h' "$png") == "PNG ${size}x$size" ]] ||
+        fail "icon $size is $(identify -format '%m %wx%h' "$png")"
+    convert "$icon_xpm" -sample "${size}x$size" "$work/expected-$size.png"
+    differing=$(compare -metric AE "$work/expected-$size.png" "$png" null: 2>&1) ||
+        fail "icon $size differs from the XPM in $differing pixels"
+done
+note "files in place, icons equal to the XPM"
+
+# The unpacked program, started in an empty folder on its own X server.
+fifo=$work/displayfd
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+if ! read -r -t 20 number <"$fifo" || [[ -z $number ]]; then
+    cat "$work/xvfb.log" >&2 || true
+    fail "Xvfb did not start"
+fi
+export DISPLAY=:$number QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+game_dir=$work/game
+mkdir "$game_dir"
+(cd "$game_dir" && exec "$root/usr/bin/vurmalo") >"$work/game.log" 2>&1 &
+game_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vurmalo V1\.1$' 2>/dev/null |
+    head -n 1) || true
+if [[ -z $window ]]; then
+    cat "$work/game.log" >&2
+    fail "the main window 'Vurmalo V1.1' did not map"
+fi
+[[ $(xdotool getwindowpid "$window") == "$game_pid" ]] ||
+    fail "the main window does not belong to the unpacked program"
+note "main window $window mapped"
+
+# The top list is written before the window is shown.
+[[ $(ls -A "$game_dir") == vurmalo.pont ]] ||
+    fail "expected vurmalo.pont alone in the game folder, found: $(ls -A "$game_dir")"
+[[ $(stat -c %s "$game_dir/vurmalo.pont") -eq 50 ]] ||
+    fail "vurmalo.pont has $(stat -c %s "$game_dir/vurmalo.pont") bytes, not 50"
+note "vurmalo.pont written, 50 bytes"
+
+game_running() {
+    kill -0 "$game_pid" 2>/dev/null &&
+        [[ $(awk '{print $3}' "/proc/$game_pid/stat" 2>/dev/null) != Z ]]
+}
+kill -TERM "$game_pid"
+for ((i = 0; i < 100; ++i)); do
+    game_running || break
+    sleep 0.1
+done
+game_running && fail "the program did not end on SIGTERM"
+wait "$game_pid" || true
+game_pid=
+note "passed"
