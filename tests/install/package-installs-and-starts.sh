@@ -23,7 +23,7 @@ for tool in dpkg dpkg-deb Xvfb xdotool convert compare identify readelf desktop-
     command -v "$tool" >/dev/null || fail "missing tool: $tool"
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vurmalo-package.XXXXXX")
+work=$(mktemp -d -t vurmalo-package.XXXXXX)
 xvfb_pid=
 game_pid=
 cleanup() {
