@@ -13,6 +13,10 @@
 #
 # Goals: the game's start and peak memory at most 1.25 times the bare program's (medians), one
 # letter guess under 1 ms (median).
+#
+# Wall times follow whatever else the machine is doing; on a busy machine, as root,
+# `nice -n -20 bench/run-window-bench.sh BUILD_DIR` keeps them steadier. The processor time, the
+# memory and the instruction counts hardly move with the load.
 set -euo pipefail
 
 [[ $# -ge 1 && $# -le 2 ]] || {
