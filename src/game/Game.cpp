@@ -150,6 +150,20 @@ void Game::errorStep() {
     view_.Hibarajz(state_.HibaSzamlalo);
 }
 
+void Game::wrongGuess(const QString& mark) {
+    view_.setText(Control::txtEzMarVolt, view_.text(Control::txtEzMarVolt) + u' ' + mark + u';');
+    errorStep();
+}
+
+void Game::emptyBoxAndGoOn(Control box) {
+    view_.setText(box, QString());
+    if (state_.HibaSzamlalo < errorsThatLose) {
+        TitokKijelzoFrissites();
+    } else {
+        NemSikerult();
+    }
+}
+
 void Game::guessLetter() {
     const QString typed = view_.text(Control::txtEgyBetu);
     if (!typed.isEmpty()) {
@@ -166,16 +180,9 @@ void Game::guessLetter() {
             }
         }
         if (!state_.VoltTalalat) {
-            view_.setText(Control::txtEzMarVolt,
-                          view_.text(Control::txtEzMarVolt) + u' ' + fromUcs4({x}) + u';');
-            errorStep();
+            wrongGuess(fromUcs4({x}));
         }
-        view_.setText(Control::txtEgyBetu, QString());
-        if (state_.HibaSzamlalo < errorsThatLose) {
-            TitokKijelzoFrissites();
-        } else {
-            NemSikerult();
-        }
+        emptyBoxAndGoOn(Control::txtEgyBetu);
     }
     revealCheck();
     view_.focusLetterBox();
@@ -208,15 +215,8 @@ void Game::guessSolution() {
             view_.setText(Control::txtMegfejtes, QString());
             Sikerult();
         } else {
-            view_.setText(Control::txtEzMarVolt,
-                          view_.text(Control::txtEzMarVolt) + QStringLiteral(u" *;"));
-            errorStep();
-            view_.setText(Control::txtMegfejtes, QString());
-            if (state_.HibaSzamlalo < errorsThatLose) {
-                TitokKijelzoFrissites();
-            } else {
-                NemSikerult();
-            }
+            wrongGuess(QStringLiteral(u"*"));
+            emptyBoxAndGoOn(Control::txtMegfejtes);
         }
     }
     view_.focusLetterBox();

@@ -33,6 +33,10 @@ public:
 
 private:
     void errorStep();
+    // Records a wrong guess (a blank, the mark and ";") and runs the error step.
+    void wrongGuess(const QString& mark);
+    // Empties the box the guess came from; then redraws the puzzle, or loses at the eighth error.
+    void emptyBoxAndGoOn(Control box);
     void revealCheck();
     void showWholePuzzle();
 
