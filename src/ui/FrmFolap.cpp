@@ -47,6 +47,11 @@ struct ControlSpec {
     int height;
     QStringView text;
     Qt::Alignment alignment;
+    // A label: the control it captions, which a screen reader then announces by the caption.
+    QStringView captionOf;
+    // A control that no caption of its own names: what a screen reader announces for it. The
+    // gallows picture names itself.
+    QStringView accessibleName;
 };
 
 constexpr Qt::Alignment labelLeft = Qt::AlignLeft | Qt::AlignTop;
@@ -57,31 +62,38 @@ constexpr Qt::Alignment boxCentre = Qt::AlignCenter;
 
 // The controls of the window, top to bottom.
 constexpr std::array<ControlSpec, 24> controlSpecs{{
-    {u"pboxRajz", Kind::Picture, 120, 120, 3375, 3015, u"", {}},
-    {u"Label2", Kind::Label, 3720, 120, 2775, 255, u"Ezeket  a betüket már próbáltad", labelLeft},
-    {u"txtEzMarVolt", Kind::Display, 3720, 480, 3015, 375, u"", boxLeft},
-    {u"Label5", Kind::Label, 3720, 1080, 2535, 255, u"Összesen elért pontszám:", labelLeft},
-    {u"txtOsszesPontszam", Kind::Display, 6600, 1080, 615, 315, u"", boxRight},
-    {u"Label6", Kind::Label, 3720, 1560, 2775, 255, u"Aktuálisan elérhető pontszám:", labelLeft},
-    {u"txtAktualisPontszam", Kind::Display, 6600, 1560, 615, 315, u"", boxRight},
-    {u"cmdOpenInfo", Kind::Button, 3960, 2040, 1335, 375, u"&Információ", {}},
-    {u"cmdKilepes", Kind::Button, 5640, 2280, 1335, 495, u"&Kilépés", {}},
-    {u"cmdOpenTopList", Kind::Button, 3960, 2640, 1335, 375, u"&Top Lista", {}},
-    {u"Shape2", Kind::Shape, 720, 3240, 6015, 615, u"", {}},
-    {u"Label7", Kind::Label, 840, 3480, 1455, 255, u"Műfaj választó:", labelLeft},
-    {u"txtMufajValaszto", Kind::Combo, 2400, 3360, 2655, 330, u"Minden", {}},
-    {u"cmdMufajValasztas", Kind::Button, 5280, 3360, 1335, 375, u"Mehet!", {}},
-    {u"Shape1", Kind::Shape, 120, 3960, 7215, 1095, u"", {}},
+    {u"pboxRajz", Kind::Picture, 120, 120, 3375, 3015, u"", {}, u"", u""},
+    {u"Label2", Kind::Label, 3720, 120, 2775, 255, u"Ezeket  a betüket már próbáltad", labelLeft,
+     u"txtEzMarVolt", u""},
+    {u"txtEzMarVolt", Kind::Display, 3720, 480, 3015, 375, u"", boxLeft, u"", u""},
+    {u"Label5", Kind::Label, 3720, 1080, 2535, 255, u"Összesen elért pontszám:", labelLeft,
+     u"txtOsszesPontszam", u""},
+    {u"txtOsszesPontszam", Kind::Display, 6600, 1080, 615, 315, u"", boxRight, u"", u""},
+    {u"Label6", Kind::Label, 3720, 1560, 2775, 255, u"Aktuálisan elérhető pontszám:", labelLeft,
+     u"txtAktualisPontszam", u""},
+    {u"txtAktualisPontszam", Kind::Display, 6600, 1560, 615, 315, u"", boxRight, u"", u""},
+    {u"cmdOpenInfo", Kind::Button, 3960, 2040, 1335, 375, u"&Információ", {}, u"", u""},
+    {u"cmdKilepes", Kind::Button, 5640, 2280, 1335, 495, u"&Kilépés", {}, u"", u""},
+    {u"cmdOpenTopList", Kind::Button, 3960, 2640, 1335, 375, u"&Top Lista", {}, u"", u""},
+    {u"Shape2", Kind::Shape, 720, 3240, 6015, 615, u"", {}, u"", u"A műfajválasztás kerete"},
+    {u"Label7", Kind::Label, 840, 3480, 1455, 255, u"Műfaj választó:", labelLeft,
+     u"txtMufajValaszto", u""},
+    {u"txtMufajValaszto", Kind::Combo, 2400, 3360, 2655, 330, u"Minden", {}, u"", u""},
+    {u"cmdMufajValasztas", Kind::Button, 5280, 3360, 1335, 375, u"Mehet!", {}, u"", u""},
+    {u"Shape1", Kind::Shape, 120, 3960, 7215, 1095, u"", {}, u"", u"A feladvány kerete"},
     {u"Label3", Kind::Label, 240, 4200, 3855, 255, u"A megfejtendő feladvány és annak műfaja",
-     labelLeft},
-    {u"txtMufaj", Kind::Edit, 4560, 4080, 2655, 375, u"", boxLeft},
-    {u"txtTitok", Kind::Display, 240, 4560, 6975, 375, u"", boxCentre},
-    {u"Label4", Kind::Label, 120, 5280, 2295, 255, u"A teljes megfejtés", labelLeft},
-    {u"txtMegfejtes", Kind::Edit, 120, 5520, 5535, 375, u"", boxLeft},
-    {u"cmdMegfejtésOK", Kind::Button, 5880, 5520, 1455, 375, u"Megfejtem !!!", {}},
-    {u"Label1", Kind::Label, 240, 6000, 2295, 255, u"Egy betü kipróbálása", labelRight},
-    {u"txtEgyBetu", Kind::Edit, 2760, 6000, 375, 375, u"", boxCentre},
-    {u"cmdEgyBetuOK", Kind::Button, 3360, 6000, 2295, 375, u"Kipróbálom (ENTER)", {}},
+     labelLeft, u"txtTitok", u""},
+    {u"txtMufaj", Kind::Edit, 4560, 4080, 2655, 375, u"", boxLeft, u"", u"A feladvány műfaja"},
+    {u"txtTitok", Kind::Display, 240, 4560, 6975, 375, u"", boxCentre, u"",
+     u"A megfejtendő feladvány"},
+    {u"Label4", Kind::Label, 120, 5280, 2295, 255, u"A teljes megfejtés", labelLeft,
+     u"txtMegfejtes", u""},
+    {u"txtMegfejtes", Kind::Edit, 120, 5520, 5535, 375, u"", boxLeft, u"", u""},
+    {u"cmdMegfejtésOK", Kind::Button, 5880, 5520, 1455, 375, u"Megfejtem !!!", {}, u"", u""},
+    {u"Label1", Kind::Label, 240, 6000, 2295, 255, u"Egy betü kipróbálása", labelRight,
+     u"txtEgyBetu", u""},
+    {u"txtEgyBetu", Kind::Edit, 2760, 6000, 375, 375, u"", boxCentre, u"", u""},
+    {u"cmdEgyBetuOK", Kind::Button, 3360, 6000, 2295, 375, u"Kipróbálom (ENTER)", {}, u"", u""},
 }};
 
 // The order in which Tab moves the focus; the other controls take no focus.
@@ -276,9 +288,25 @@ void FrmFolap::createControls() {
 
     txtEgyBetu->setValidator(singleCharacterValidator(txtEgyBetu));
 
+    nameForScreenReaders();
+
     textBoxes_ = {txtTitok,          txtMufaj,     txtAktualisPontszam,
                   txtOsszesPontszam, txtEzMarVolt, txtMufajValaszto->lineEdit(),
                   txtEgyBetu,        txtMegfejtes};
+}
+
+void FrmFolap::nameForScreenReaders() {
+    for (const ControlSpec& spec : controlSpecs) {
+        if (!spec.captionOf.isEmpty()) {
+            child<QLabel>(*this, spec.name)->setBuddy(child<QWidget>(*this, spec.captionOf));
+        }
+        if (!spec.accessibleName.isEmpty()) {
+            child<QWidget>(*this, spec.name)->setAccessibleName(spec.accessibleName.toString());
+        }
+    }
+    // The text field inside the category list is what the player types into; it has no label
+    // of its own, so it takes the caption of the list's.
+    txtMufajValaszto->lineEdit()->setAccessibleName(Label7->text());
 }
 
 void FrmFolap::arrangeTabOrder() {

@@ -54,6 +54,9 @@ protected:
 
 private:
     void createControls();
+    // Gives every control the name a screen reader announces: the caption of its label, or a
+    // name of its own where no caption names it alone.
+    void nameForScreenReaders();
     void arrangeTabOrder();
     void installKeyPreview();
     void connectButtons();

@@ -27,6 +27,17 @@ GallowsPicture::GallowsPicture(QWidget* parent) : QFrame(parent) {
     yellow.setColor(QPalette::Window, backgroundColour());
     setPalette(yellow);
     setAutoFillBackground(true);
+    setAccessibleName(QStringLiteral("Akasztófa"));
+    updateDescription();
+}
+
+QString GallowsPicture::describe(int drawnStages) {
+    if (drawnStages == 0) {
+        return QStringLiteral("Akasztófa: még üres");
+    }
+    return QStringLiteral("Akasztófa: %1 részből %2 kirajzolva")
+        .arg(gallowsStageCount)
+        .arg(drawnStages);
 }
 
 void GallowsPicture::Hibarajz(int stage) {
@@ -34,6 +45,7 @@ void GallowsPicture::Hibarajz(int stage) {
     drawStage(image_, stage);
     drawnStages_.push_back(stage);
     update();
+    updateDescription();
 }
 
 void GallowsPicture::Rajztorles() {
@@ -41,6 +53,13 @@ void GallowsPicture::Rajztorles() {
     ensureImage();
     image_.fill(backgroundColour());
     update();
+    updateDescription();
+}
+
+void GallowsPicture::updateDescription() {
+    // A changed description is sent to screen readers as a QAccessible::DescriptionChanged
+    // event by the setter itself; an unchanged one sends nothing.
+    setAccessibleDescription(describe(static_cast<int>(drawnStages_.size())));
 }
 
 QImage GallowsPicture::image() const {

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QPixmap>
+#include <QString>
 
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     // Clears the whole picture to its background colour.
     void Rajztorles();
 
+    // What a screen reader says of the picture with the given number of stages drawn.
+    [[nodiscard]] static QString describe(int drawnStages);
+
     // The drawing inside the frame, at the screen's device pixel ratio.
     [[nodiscard]] QImage image() const;
 
@@ -36,6 +40,8 @@ private:
     // drawn again from the stages drawn so far.
     void ensureImage() const;
     void drawStage(QPixmap& target, int stage) const;
+    // Puts the number of stages drawn into the description that screen readers read.
+    void updateDescription();
 
     mutable QPixmap image_;
     std::vector<int> drawnStages_;

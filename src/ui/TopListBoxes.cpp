@@ -57,14 +57,19 @@ TopListBoxes::TopListBoxes(QWidget& window, const QDir& dir, const Layout& layou
                         layout.heading.height()));
     for (int place = 1; place <= 5; ++place) {
         const int top = layout.rowTops[index(place)];
-        makeLabel(window, QStringLiteral("Label%1").arg(place + 1),
-                  QStringLiteral("%1.").arg(place),
-                  twipsRect(labelLeft, top, labelSize, labelSize));
+        QLabel* label = makeLabel(window, QStringLiteral("Label%1").arg(place + 1),
+                                  QStringLiteral("%1.").arg(place),
+                                  twipsRect(labelLeft, top, labelSize, labelSize));
         QLineEdit* name = makeBox(window, QStringLiteral("txtTopNev%1").arg(place),
                                   twipsRect(nameLeft, top, nameWidth, boxHeight), Qt::AlignLeft);
         QLineEdit* score =
             makeBox(window, QStringLiteral("txtTopPont%1").arg(place),
                     twipsRect(scoreLeft, top, scoreWidth, boxHeight), Qt::AlignRight);
+        // The place number alone would be read out as "1." for both boxes of the row, so each
+        // box says which place and what it holds.
+        label->setBuddy(name);
+        name->setAccessibleName(QStringLiteral("%1. helyezett neve").arg(place));
+        score->setAccessibleName(QStringLiteral("%1. helyezett pontszáma").arg(place));
         names_[index(place)] = name;
         scores_[index(place)] = score;
     }
