@@ -1,0 +1,197 @@
+"""An AT-SPI client that reads the game the way a screen reader does.
+
+It finds the running game among the accessible applications by its process id, finds the
+controls by the names a screen reader announces, reads their texts, types a digit that no puzzle
+holds into the letter box with xdotool, presses Enter and reads the displays again. What it reads
+is printed; any difference from what the game must show is a failure (exit status 1).
+
+Run with Debian's /usr/bin/python3, which has the AT-SPI bindings.
+"""
+
+import argparse
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+LETTER_BOX = "Egy betü kipróbálása"
+PUZZLE = "A megfejtendő feladvány"
+CATEGORY = "A feladvány műfaja"
+TOTAL = "Összesen elért pontszám:"
+ACHIEVABLE = "Aktuálisan elérhető pontszám:"
+WRONG_LETTERS = "Ezeket  a betüket már próbáltad"
+GALLOWS = "Akasztófa"
+CATEGORY_CHOOSER_LABEL = "Műfaj választó:"
+
+# A digit that no puzzle of the catalogue holds (its digits are 0, 1, 2, 3, 7 and 8): whatever
+# puzzle was drawn, it is a wrong guess.
+WRONG_GUESS = "9"
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def pump_events():
+    """Lets the AT-SPI event listeners run: their calls arrive through GLib's main loop."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(what, produce, seconds):
+    """Calls produce until it gives something other than None; fails after the given time."""
+    deadline = time.monotonic() + seconds
+    while True:
+        pump_events()
+        try:
+            value = produce()
+        except GLib.Error:
+            value = None
+        if value is not None:
+            return value
+        if time.monotonic() > deadline:
+            sys.exit(f"FAIL gave up waiting for {what}")
+        time.sleep(0.1)
+
+
+def find_application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def find_by_name(app, name, role):
+    return pyatspi.findDescendant(app, lambda a: a is not None and a.name == name
+                                  and a.getRole() == role)
+
+
+def text_of(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
+def labels_of(accessible):
+    """The names of the objects that label this one (its "labelled by" relation)."""
+    names = []
+    for relation in accessible.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            for index in range(relation.getNTargets()):
+                names.append(relation.getTarget(index).name)
+    return names
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--pid", type=int, required=True, help="process id of the game")
+    pid = parser.parse_args().pid
+
+    app = wait_for("the game among the accessible applications", lambda: find_application(pid),
+                   30)
+    # Every property is asked of the game itself, never taken from the client's cache: what is
+    # read after the guess is what the game reports then, not what an event left behind.
+    app.set_cache_mask(Atspi.Cache.NONE)
+    print(f"application: {app.name!r} (pid {pid})", flush=True)
+
+    # Every text box of the main window has the role "text" in AT-SPI; their names are the
+    # captions of their labels, which have the same texts but the role "label".
+    text_role = pyatspi.ROLE_TEXT
+    controls = {}
+    for name in (LETTER_BOX, PUZZLE, CATEGORY, TOTAL, ACHIEVABLE, WRONG_LETTERS):
+        controls[name] = wait_for(f"a text box named {name!r}",
+                                  lambda n=name: find_by_name(app, n, text_role), 20)
+    gallows = pyatspi.findDescendant(app, lambda a: a is not None and a.name == GALLOWS)
+    check(gallows is not None, f"the gallows picture is found by the name {GALLOWS!r}")
+    if gallows is None:
+        return 1
+    chooser = pyatspi.findDescendant(app, lambda a: a is not None
+                                     and a.getRole() == pyatspi.ROLE_COMBO_BOX)
+    check(chooser is not None and CATEGORY_CHOOSER_LABEL in labels_of(chooser),
+          f"the category list is labelled by {CATEGORY_CHOOSER_LABEL!r}: "
+          f"{labels_of(chooser) if chooser else None}")
+
+    for name, accessible in [*controls.items(), (GALLOWS, gallows)]:
+        print(f"found:  {name!r} with the role {accessible.getRoleName()!r}", flush=True)
+
+    before = {name: text_of(accessible) for name, accessible in controls.items()}
+    for name, text in before.items():
+        print(f"before: {name!r} reads {text!r}", flush=True)
+    print(f"before: {GALLOWS!r} is described as {gallows.description!r}", flush=True)
+    check(before[LETTER_BOX] == "", "the letter box is empty")
+    check(before[TOTAL] == "", "the total score is empty before the first round ends")
+    check(before[ACHIEVABLE] == "10", "a new puzzle is worth 10 points")
+    check(before[WRONG_LETTERS] == "", "no wrong letter yet")
+    # Every letter and digit is masked at the start; only separators show.
+    check(before[PUZZLE].startswith("_") and set(before[PUZZLE]) <= set("_ -,./"),
+          "the masked puzzle shows only marks and separators")
+    check(before[CATEGORY] != "", "the category of the puzzle is shown")
+    check(gallows.description == "Akasztófa: még üres", "the gallows is described as empty")
+    # The main window puts the focus into the letter box when it becomes active.
+    wait_for("the focus in the letter box",
+             lambda: True if controls[LETTER_BOX].getState().contains(pyatspi.STATE_FOCUSED)
+             else None, 10)
+    check(controls[LETTER_BOX].getState().contains(pyatspi.STATE_FOCUSED),
+          "the letter box has the focus")
+
+    # The screen reader hears of the changed description through an event.
+    descriptions = []
+
+    def on_property_change(event):
+        if event.source is not None and event.source.name == GALLOWS:
+            descriptions.append(event.source.description)
+
+    pyatspi.Registry.registerEventListener(on_property_change,
+                                           "object:property-change:accessible-description")
+    pump_events()
+
+    for keys in (["type", "--delay", "50", WRONG_GUESS], ["key", "Return"]):
+        subprocess.run(["xdotool", *keys], check=True, timeout=20)
+
+    def changed():
+        achievable = text_of(controls[ACHIEVABLE])
+        wrong = text_of(controls[WRONG_LETTERS])
+        return (achievable, wrong) if achievable != "10" and wrong != "" else None
+
+    wait_for("the displays to change after the wrong guess", changed, 15)
+    # Events still on their way arrive within a moment.
+    deadline = time.monotonic() + 1.0
+    while time.monotonic() < deadline:
+        pump_events()
+        time.sleep(0.05)
+
+    after = {name: text_of(accessible) for name, accessible in controls.items()}
+    for name, text in after.items():
+        print(f"after:  {name!r} reads {text!r}", flush=True)
+    print(f"after:  {GALLOWS!r} is described as {gallows.description!r}", flush=True)
+    print(f"description-change events of the gallows: {descriptions!r}", flush=True)
+    check(after[ACHIEVABLE] == "7", "the achievable points fell from 10 to 7")
+    check(after[WRONG_LETTERS] == " " + WRONG_GUESS + ";", "the wrong letter is listed")
+    check(after[LETTER_BOX] == "", "the letter box is emptied after the guess")
+    check(after[TOTAL] == "", "the total score is unchanged")
+    check(after[PUZZLE] == before[PUZZLE], "the masked puzzle is unchanged")
+    check(gallows.description == "Akasztófa: 8 részből 1 kirajzolva",
+          "the gallows is described with its first stage")
+    check(descriptions == ["Akasztófa: 8 részből 1 kirajzolva"],
+          "one description-change event told the new description")
+
+    pyatspi.Registry.deregisterEventListener(on_property_change,
+                                             "object:property-change:accessible-description")
+    if failures:
+        print(f"{len(failures)} check(s) failed", flush=True)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
