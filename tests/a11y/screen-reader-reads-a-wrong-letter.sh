@@ -106,7 +106,7 @@ for tool in Xvfb dbus-daemon dbus-send xdotool setsid timeout "$BUS_LAUNCHER" "$
 done
 timeout 20 "$PYTHON" -c 'import pyatspi' || fail "$PYTHON cannot import pyatspi"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vurmalo-a11y.XXXXXX")
+work=$(mktemp -d -t vurmalo-a11y.XXXXXX)
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 mkdir -m 700 "$work/runtime"
