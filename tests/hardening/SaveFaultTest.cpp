@@ -236,7 +236,7 @@ TEST_F(SaveFaultTest, AUserWithoutWriteRightsKeepsTheOldFile) {
     };
     // Folder 0777 with a file 0444: the folder would allow the replacing rename, the file's own
     // bits say no, and a file the player made read-only is respected.
-    const Case cases[] = {{"folder not writable", 0755, 0644}, {"file read-only", 0777, 0444}};
+    const Case cases[] = {{"folder not writable", 0555, 0644}, {"file read-only", 0777, 0444}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(chmod(folder.constData(), c.folderMode), 0);

@@ -52,25 +52,24 @@ constexpr qsizetype unicodeSample = 64 * 1024;
         }
         return {};
     }
-    bool quoteInside = false;
-    for (const TopListEntry& entry : read.list) {
-        for (const QString& text : {entry.name, entry.score}) {
+    // The saved form has no escape for a double quote: a text holding one (only a bare item can)
+    // is cut at it when the saved list is read again. Nothing else may change, and no item may
+    // move to another place.
+    TopList expected = read.list;
+    for (TopListEntry& entry : expected) {
+        for (QString* text : {&entry.name, &entry.score}) {
             // Every text came from file bytes, so it must go back to bytes and return unchanged.
-            if (!fitsWindows1250(text) || fromWindows1250(toWindows1250(text)) != text) {
+            if (!fitsWindows1250(*text) || fromWindows1250(toWindows1250(*text)) != *text) {
                 return QStringLiteral("a text read from the file does not fit the code page: ") +
-                       describe(text);
+                       describe(*text);
             }
-            quoteInside = quoteInside || text.contains(QLatin1Char('"'));
+            *text = text->section(QLatin1Char('"'), 0, 0);
         }
     }
-    // The saved form has no escape for a double quote; without one, saving and reading again must
-    // give the same ten texts.
-    if (!quoteInside) {
-        const TopListRead again = parseTopList(formatSaved(read.list));
-        if (again.error || again.list != read.list) {
-            return QStringLiteral("the saved form of a list read from %1 bytes reads differently")
-                .arg(bytes.size());
-        }
+    const TopListRead again = parseTopList(formatSaved(read.list));
+    if (again.error || again.list != expected) {
+        return QStringLiteral("the saved form of a list read from %1 bytes reads differently")
+            .arg(bytes.size());
     }
     return {};
 }
