@@ -1,5 +1,6 @@
 #include "ui/FrmFolap.h"
 #include "ui/ProgramEnd.h"
+#include "ui/WindowIcons.h"
 #include "ui/WindowSetup.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vurmalo"));
-    QApplication::setWindowIcon(vurmalo::FrmFolap::programIcon());
+    QApplication::setWindowIcon(vurmalo::programIcon());
     vurmalo::installFontSubstitutions();
 
     // The main window runs its load sequence here; a failed top-list check ends the program

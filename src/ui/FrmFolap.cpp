@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ProgramEnd.h"
 #include "ui/Twips.h"
+#include "ui/WindowIcons.h"
 #include "ui/WindowSetup.h"
 
 #include <QApplication>
@@ -229,10 +230,6 @@ FrmFolap::FrmFolap(const QDir& dir, RandomSource* random, QWidget* parent)
     installKeyPreview();
 
     game_.load();
-}
-
-QIcon FrmFolap::programIcon() {
-    return QIcon(QStringLiteral(":/vurmalo.xpm"));
 }
 
 FrmFolap::~FrmFolap() {

@@ -5,7 +5,6 @@
 #include "game/GameView.h"
 
 #include <QDir>
-#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,9 +35,6 @@ public:
     ~FrmFolap() override;
 
     [[nodiscard]] const Game& game() const { return game_; }
-
-    // The program's icon, which the main window wears.
-    [[nodiscard]] static QIcon programIcon();
 
     [[nodiscard]] QString text(Control control) const override;
     void setText(Control control, const QString& text) override;

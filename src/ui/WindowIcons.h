@@ -4,14 +4,13 @@
 
 namespace vurmalo {
 
+// The icon of the program and its main window: the stick figure on the gallows.
+[[nodiscard]] QIcon programIcon();
+
 // The icon of both top-list windows: a heading over five ruled rows.
-[[nodiscard]] inline QIcon topListIcon() {
-    return QIcon(QStringLiteral(":/icons/toplist.xpm"));
-}
+[[nodiscard]] QIcon topListIcon();
 
 // The icon of the information window: a red exclamation mark on blue.
-[[nodiscard]] inline QIcon infoIcon() {
-    return QIcon(QStringLiteral(":/icons/info.xpm"));
-}
+[[nodiscard]] QIcon infoIcon();
 
 }  // namespace vurmalo

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QScreen>
@@ -32,33 +31,29 @@ constexpr char16_t hungarianLetters[] = u"ÁÉÍÓÖŐÚÜŰáéíóöőúüű";
 
 // Some builds of EB Garamond ship a bold face with the basic Latin letters only, so the accented
 // letters of the texts would come from another font. Then a regular, upright face of the same
-// family that has them all is named, which the renderer makes bold; of several, the narrowest,
-// so that the captions keep to their fixed widths. Empty when the bold face is complete.
+// family that has them all is named, which the renderer makes bold. Styles are tried in the order
+// of their names, which puts EB Garamond's 8-point design, the narrowest, first; the search stops
+// at the first complete face, since every face it opens costs time at start-up.
+// Empty when the bold face is complete.
 [[nodiscard]] QString emboldenedStyleFor(const QFont& bold) {
     if (hasEveryLetter(bold)) {
         return {};
     }
     const QString family = QFontInfo(bold).family();
-    QString narrowest;
-    int narrowestWidth = 0;
-    for (const QString& style : QFontDatabase::styles(family)) {
+    QStringList styles = QFontDatabase::styles(family);
+    styles.sort();
+    for (const QString& style : styles) {
         if (QFontDatabase::italic(family, style) ||
             QFontDatabase::weight(family, style) >= QFont::DemiBold) {
             continue;
         }
         QFont candidate = bold;
         candidate.setStyleName(style);
-        if (!hasEveryLetter(candidate)) {
-            continue;
-        }
-        const int width =
-            QFontMetrics(candidate).horizontalAdvance(QString::fromUtf16(hungarianLetters));
-        if (narrowest.isEmpty() || width < narrowestWidth) {
-            narrowest = style;
-            narrowestWidth = width;
+        if (hasEveryLetter(candidate)) {
+            return style;
         }
     }
-    return narrowest;
+    return {};
 }
 
 }  // namespace
