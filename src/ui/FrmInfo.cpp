@@ -69,10 +69,7 @@ FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
 void FrmInfo::showEvent(QShowEvent* event) {
     // Opened afresh each time: centred and made the active window, whether it was created anew
     // or only hidden by its last closing (when its creator did not have it deleted on close).
-    if (!event->spontaneous()) {
-        centreOnScreen(*this);
-        activateWindow();
-    }
+    centreAndActivate(*this, *event);
     QWidget::showEvent(event);
 }
 

@@ -80,12 +80,7 @@ bool FrmTopLista::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmTopLista::showEvent(QShowEvent* event) {
-    // Opened centred and made the active window, also where the window manager would leave the
-    // focus with the window that opened it.
-    if (!event->spontaneous()) {
-        centreOnScreen(*this);
-        activateWindow();
-    }
+    centreAndActivate(*this, *event);
     QWidget::showEvent(event);
 }
 

@@ -56,12 +56,7 @@ void FrmTopListaMutat::setVisible(bool visible) {
 }
 
 void FrmTopListaMutat::showEvent(QShowEvent* event) {
-    // Opened centred and made the active window, also where the window manager would leave the
-    // focus with the window that opened it.
-    if (!event->spontaneous()) {
-        centreOnScreen(*this);
-        activateWindow();
-    }
+    centreAndActivate(*this, *event);
     QWidget::showEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStringList>
 #include <QWidget>
 
@@ -76,6 +77,13 @@ void centreOnScreen(QWidget& window) {
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+void centreAndActivate(QWidget& window, const QShowEvent& event) {
+    if (!event.spontaneous()) {
+        centreOnScreen(window);
+        window.activateWindow();
+    }
 }
 
 void showOrRaise(QWidget& window) {

@@ -3,6 +3,7 @@
 #include <QSize>
 
 class QFont;
+class QShowEvent;
 class QWidget;
 
 namespace vurmalo {
@@ -13,6 +14,9 @@ void setUpFixedWindow(QWidget& window, QSize clientSize);
 void setUpSizableWindow(QWidget& window, QSize clientSize);
 // Moves the window so that it stands in the middle of its screen.
 void centreOnScreen(QWidget& window);
+// On a show the program asked for (not one the window system sent), centres the window and makes
+// it the active one, also where the window manager would leave the focus with its opener.
+void centreAndActivate(QWidget& window, const QShowEvent& event);
 // Shows the window, or brings it to the front and activates it when it is already shown.
 void showOrRaise(QWidget& window);
 
