@@ -1,11 +1,11 @@
 #include "MessageBoxAnswerer.h"
 #include "TopListFileBytes.h"
+#include "TopListWindowChecks.h"
 
 #include "ui/FrmTopListaMutat.h"
 #include "ui/ProgramEnd.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -49,14 +49,13 @@ private:
         window_->show();
     }
 
-    [[nodiscard]] QStringList boxTexts() const {
-        QStringList texts;
-        for (int place = 1; place <= 5; ++place) {
-            texts << box(QStringLiteral("txtTopNev%1").arg(place))->text()
-                  << box(QStringLiteral("txtTopPont%1").arg(place))->text();
-        }
-        return texts;
+    // Opens the viewer and waits until it is the active window.
+    [[nodiscard]] bool openActive() {
+        open();
+        return QTest::qWaitForWindowActive(window_);
     }
+
+    [[nodiscard]] QStringList boxTexts() const { return topListBoxTexts(*window_); }
 
     [[nodiscard]] QLineEdit* box(const QString& name) const {
         return window_->findChild<QLineEdit*>(name);
@@ -86,8 +85,7 @@ private slots:
     }
 
     void showsTheFileAndEditsNothing() {
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(openActive());
         QCOMPARE(boxTexts(), playedTexts);
         for (QLineEdit* edit : window_->findChildren<QLineEdit*>()) {
             QVERIFY2(!edit->isEnabled() && edit->isReadOnly(), qPrintable(edit->objectName()));
@@ -126,8 +124,7 @@ private slots:
         QFETCH(QByteArray, fileAfter);
         QFETCH(QStringList, textsAfter);
 
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(openActive());
         QCOMPARE(boxTexts(), playedTexts);
         if (!changedMeanwhile.isEmpty()) {
             QVERIFY(writeTopListBytes(dir(), changedMeanwhile));
@@ -151,8 +148,7 @@ private slots:
     }
 
     void accessKeyAsksTheQuestion() {
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(openActive());
         MessageBoxAnswerer answerer(QMessageBox::No);
         QTest::keyClick(window_, Qt::Key_T, Qt::AltModifier);
         // An access key clicks its button a moment later, as a shown press.
@@ -170,8 +166,7 @@ private slots:
     void closeButtonAndItsAccessKeyClose() {
         QFETCH(bool, byKey);
 
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(openActive());
         if (byKey) {
             QTest::keyClick(window_, Qt::Key_B, Qt::AltModifier);
         } else {
@@ -204,12 +199,10 @@ private slots:
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         open();
         QVERIFY(answerer.answered());
-        QCOMPARE(answerer.icon(), QMessageBox::Critical);
-        QCOMPARE(answerer.title(), QStringLiteral("Vurmalo"));
-        QVERIFY2(answerer.text().contains(QStringLiteral("vurmalo.pont")),
-                 qPrintable(answerer.text()));
-        QCOMPARE(ends_.size(), 1);
-        QVERIFY(ends_.front() != 0);
+        verifyFileErrorEnded(answerer, ends_);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         // The program is ending: the viewer does not come up, and nothing was written.
         QVERIFY(!window_->isVisible());
         QCOMPARE(QFile::exists(topListPath(dir())), exists);
@@ -244,34 +237,20 @@ private slots:
         QFETCH(double, pointSize);
 
         window_ = new FrmTopListaMutat(dir());
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Top Lista"));
-        QCOMPARE(window_->size(), QSize(315, 274));
-        QVERIFY(!window_->windowIcon().isNull());
-        QVERIFY(window_->minimumSize() != window_->maximumSize());
-        const Qt::WindowFlags flags = window_->windowFlags();
-        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        verifyTopListWindow(*window_, QSize(315, 274));
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
-        QWidget* control = window_->findChild<QWidget*>(name);
+        const QWidget* control = window_->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
-        QCOMPARE(control->geometry(), geometry);
-        QCOMPARE(control->font().family(), QStringLiteral("Garamond"));
-        QVERIFY(control->font().bold());
-        QCOMPARE(control->font().pointSizeF(), pointSize);
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            QCOMPARE(label->text(), caption);
-            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        } else if (auto* pushButton = qobject_cast<QPushButton*>(control)) {
-            QCOMPARE(pushButton->text(), caption);
-            QVERIFY(!pushButton->isDefault());
-            QVERIFY(!pushButton->autoDefault());
-        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        verifyTopListControl(*control, geometry, caption, pointSize);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
             // No length limit: a long name from the file is shown whole.
             QCOMPARE(edit->maxLength(), QLineEdit().maxLength());
-            const Qt::Alignment side =
-                name.startsWith(QStringLiteral("txtTopPont")) ? Qt::AlignRight : Qt::AlignLeft;
-            QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, side);
         }
     }
 

@@ -1,12 +1,12 @@
 #include "MessageBoxAnswerer.h"
 #include "TopListFileBytes.h"
+#include "TopListWindowChecks.h"
 
 #include "ui/FrmTopLista.h"
 #include "ui/FrmTopListaMutat.h"
 #include "ui/ProgramEnd.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -24,24 +24,24 @@ class FrmTopListaTest : public QObject {
 private:
     [[nodiscard]] QDir dir() const { return QDir(dir_->path()); }
 
-    // Creates the window, shows it and waits until its first activation has run.
+    // Creates the window and shows it.
     void open() {
         window_ = std::make_unique<FrmTopLista>(dir(), [this] { return total_; });
         window_->show();
+    }
+
+    // Opens the window with the given total and waits until its first activation has run.
+    [[nodiscard]] bool openWithTotal(const QString& total) {
+        total_ = total;
+        open();
+        return QTest::qWaitForWindowActive(window_.get());
     }
 
     [[nodiscard]] QLineEdit* box(const QString& name) const {
         return window_->findChild<QLineEdit*>(name);
     }
 
-    [[nodiscard]] QStringList boxTexts() const {
-        QStringList texts;
-        for (int place = 1; place <= 5; ++place) {
-            texts << box(QStringLiteral("txtTopNev%1").arg(place))->text()
-                  << box(QStringLiteral("txtTopPont%1").arg(place))->text();
-        }
-        return texts;
-    }
+    [[nodiscard]] QStringList boxTexts() const { return topListBoxTexts(*window_); }
 
     // The places whose name box is open for typing; every other box must be shut.
     [[nodiscard]] QList<int> editablePlaces() const {
@@ -129,9 +129,7 @@ private slots:
         QFETCH(int, place);
         QFETCH(QStringList, texts);
 
-        total_ = total;
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(openWithTotal(total));
 
         QCOMPARE(boxTexts(), texts);
         const QList<int> expectedOpen = place == 0 ? QList<int>{} : QList<int>{place};
@@ -146,9 +144,7 @@ private slots:
     }
 
     void nameBoxTakesFifteenCharacters() {
-        total_ = QStringLiteral("75");
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(openWithTotal(QStringLiteral("75")));
         QLineEdit* name = box(QStringLiteral("txtTopNev1"));
         QCOMPARE(QApplication::focusWidget(), name);
 
@@ -182,9 +178,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
 
-        total_ = QStringLiteral("75");
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(openWithTotal(QStringLiteral("75")));
         QLineEdit* name = box(QStringLiteral("txtTopNev1"));
         typeText(name, QStringLiteral("Ab"));
         typeText(name, typed);
@@ -229,9 +223,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QByteArray, saved);
 
-        total_ = total;
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(openWithTotal(total));
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused != nullptr);
         typeText(focused, typed);
@@ -248,9 +240,7 @@ private slots:
     }
 
     void otherKeysGoToTheFocusedControl() {
-        total_ = QStringLiteral("30");
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(openWithTotal(QStringLiteral("30")));
         QLineEdit* name = box(QStringLiteral("txtTopNev3"));
         typeText(name, QStringLiteral("Kata"));
         QTest::keyClick(name, Qt::Key_Left);
@@ -261,9 +251,7 @@ private slots:
     }
 
     void failedSaveIsReportedAndEnds() {
-        total_ = QStringLiteral("75");
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(openWithTotal(QStringLiteral("75")));
         // A directory now stands where the file has to go.
         QVERIFY(QFile::remove(topListPath(dir())));
         QVERIFY(dir().mkdir(QStringLiteral("vurmalo.pont")));
@@ -271,12 +259,7 @@ private slots:
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(answerer.answered());
-        QCOMPARE(answerer.icon(), QMessageBox::Critical);
-        QCOMPARE(answerer.title(), QStringLiteral("Vurmalo"));
-        QVERIFY2(answerer.text().contains(QStringLiteral("vurmalo.pont")),
-                 qPrintable(answerer.text()));
-        QCOMPARE(ends_.size(), 1);
-        QVERIFY(ends_.front() != 0);
+        verifyFileErrorEnded(answerer, ends_);
     }
 
     void damagedFileIsReportedAndEnds_data() {
@@ -299,12 +282,10 @@ private slots:
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         open();
         QTRY_VERIFY(answerer.answered());
-        QCOMPARE(answerer.icon(), QMessageBox::Critical);
-        QCOMPARE(answerer.title(), QStringLiteral("Vurmalo"));
-        QVERIFY2(answerer.text().contains(QStringLiteral("vurmalo.pont")),
-                 qPrintable(answerer.text()));
-        QCOMPARE(ends_.size(), 1);
-        QVERIFY(ends_.front() != 0);
+        verifyFileErrorEnded(answerer, ends_);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         // Nothing was ranked and nothing written.
         QCOMPARE(boxTexts(), QStringList(10, QString()));
         QCOMPARE(editablePlaces(), QList<int>{});
@@ -315,9 +296,7 @@ private slots:
     }
 
     void everyActivationRereadsAndRanksAgain() {
-        total_ = QStringLiteral("50");
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(openWithTotal(QStringLiteral("50")));
         typeText(box(QStringLiteral("txtTopNev2")), QStringLiteral("Anna"));
         QCOMPARE(box(QStringLiteral("txtTopNev2"))->text(), QStringLiteral("Anna"));
 
@@ -355,9 +334,7 @@ private slots:
         QVERIFY(writeTopListBytes(dir(),
                                   "\"Vexo\",\"75\",\"Egy nagyon hossz\xFA n\xE9v, vessz\xF5vel\","
                                   "\"50\",\"Vexo\",\"30\",\"Vexo\",\"15\",\"Vexo\",\"5\"\r\n"));
-        total_ = QStringLiteral("60");
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(openWithTotal(QStringLiteral("60")));
         QCOMPARE(box(QStringLiteral("txtTopNev3"))->text(),
                  QStringLiteral("Egy nagyon hosszú név, vesszővel"));
         total_ = QStringLiteral("40");
@@ -374,9 +351,7 @@ private slots:
     }
 
     void closingByTheTitleBarSavesNothing() {
-        total_ = QStringLiteral("75");
-        open();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(openWithTotal(QStringLiteral("75")));
         typeText(box(QStringLiteral("txtTopNev1")), QStringLiteral("Anna"));
         QVERIFY(window_->close());
         QCOMPARE(readTopListBytes(dir()), QByteArray(defaultFormBytes));
@@ -409,42 +384,28 @@ private slots:
         window_ = std::make_unique<FrmTopLista>(dir(), [] { return QString(); });
         QWidget* control = window_->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
-        QCOMPARE(control->geometry(), geometry);
-        QCOMPARE(control->font().family(), QStringLiteral("Garamond"));
-        QVERIFY(control->font().bold());
-        QCOMPARE(control->font().pointSizeF(), pointSize);
-        if (auto* label = qobject_cast<QLabel*>(control)) {
-            QCOMPARE(label->text(), caption);
-            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
-            QCOMPARE(button->text(), caption);
-            QVERIFY(!button->isDefault());
-            QVERIFY(!button->autoDefault());
-        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        verifyTopListControl(*control, geometry, caption, pointSize);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        if (const auto* edit = qobject_cast<QLineEdit*>(control)) {
+            // Shut until a total ranks into its place.
             QVERIFY(!edit->isEnabled());
             QVERIFY(edit->isReadOnly());
-            const Qt::Alignment side =
-                name.startsWith(QStringLiteral("txtTopPont")) ? Qt::AlignRight : Qt::AlignLeft;
-            QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, side);
         }
     }
 
     void window() {
         window_ = std::make_unique<FrmTopLista>(dir(), [] { return QString(); });
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Top Lista"));
-        QCOMPARE(window_->size(), QSize(312, 249));
-        QVERIFY(!window_->windowIcon().isNull());
-        const Qt::WindowFlags flags = window_->windowFlags();
-        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        verifyTopListWindow(*window_, QSize(312, 249));
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         // One 32 x 32 icon, the same as the viewer's.
         QCOMPARE(window_->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
         const vurmalo::FrmTopListaMutat viewer(dir());
         QCOMPARE(window_->windowIcon().pixmap(32).toImage(),
                  viewer.windowIcon().pixmap(32).toImage());
-        // Sizable: no fixed size.
-        QVERIFY(window_->minimumSize() != window_->maximumSize());
 
         // Tab order: the button, then name 1, score 1, name 2, ... score 5.
         QStringList expected{QStringLiteral("cmdKilepes")};
