@@ -1,5 +1,6 @@
 #include "toplist/Ranking.h"
 
+#include "ListOf.h"
 #include "TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +51,6 @@ TEST(SzamErtekOverflowTest, LongTextsAreReadInOnePass) {
     EXPECT_DOUBLE_EQ(SzamErtek(manyDigits), 1.0);
     const QString manyBlanks = QString(5'000'000, QLatin1Char(' ')) + QLatin1String("42");
     EXPECT_DOUBLE_EQ(SzamErtek(manyBlanks), 42.0);
-}
-
-[[nodiscard]] TopList listOf(const std::array<const char*, 5>& names,
-                             const std::array<const char*, 5>& scores) {
-    TopList list;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i] = {QString::fromUtf8(names[i]), QString::fromUtf8(scores[i])};
-    }
-    return list;
 }
 
 struct RankingCase {

@@ -1,5 +1,6 @@
 #include "toplist/TopListFormat.h"
 
+#include "ListOf.h"
 #include "TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,6 @@ namespace {
 const QByteArray defaultForm("\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5\r\n");
 const QByteArray savedForm(
     "\"Vexo\",\"75\",\"Vexo\",\"50\",\"Vexo\",\"30\",\"Vexo\",\"15\",\"Vexo\",\"5\"\r\n");
-
-[[nodiscard]] TopList listOf(const std::array<const char*, 5>& names,
-                             const std::array<const char*, 5>& scores) {
-    TopList list;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i] = {QString::fromUtf8(names[i]), QString::fromUtf8(scores[i])};
-    }
-    return list;
-}
 
 [[nodiscard]] TopList parsedOk(const QByteArray& bytes) {
     const TopListRead read = parseTopList(bytes);
