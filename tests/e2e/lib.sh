@@ -1,5 +1,6 @@
 # Helpers of the end-to-end tests: a private Xvfb, the game in an empty folder, xdotool input,
 # screenshots and pixel reads. Sourced by each test script; the caller passes the game binary.
+# The package test sources it too, for fail, note, the cleanup on exit and start_xvfb.
 #
 # There is no window manager on the private server, so nothing activates a window by itself:
 # the scripts give the X input focus to a window (xdotool windowfocus) where a desktop would
@@ -69,8 +70,13 @@ e2e_begin() {
     trap 'exit 130' INT TERM
     GAME_DIR=$E2E_WORK/game
     mkdir "$GAME_DIR"
-    mkdir -m 700 "$E2E_WORK/runtime"
+    start_xvfb
+}
 
+# start_xvfb: starts a private X server with its log in E2E_WORK and points the program's
+# environment at it. Sets DISPLAY, QT_QPA_PLATFORM and XDG_RUNTIME_DIR.
+start_xvfb() {
+    mkdir -m 700 "$E2E_WORK/runtime"
     # -displayfd lets the server choose a free display number and tell it when it is ready;
     # -noreset keeps its state, the keyboard layout included, while no client is connected.
     local fifo=$E2E_WORK/displayfd

@@ -7,14 +7,8 @@
 # Usage: package-installs-and-starts.sh CPACK BUILD-DIR VERSION ICON-XPM
 set -euo pipefail
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-note() {
-    printf '[%3ds] %s\n' "$SECONDS" "$*"
-}
+# fail, note, the cleanup on exit and the private X server, shared with the end-to-end tests.
+source "$(dirname -- "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 [[ $# -eq 4 ]] || fail "usage: $0 cpack build-dir version icon-xpm"
 cpack=$1 build=$2 version=$3 icon_xpm=$4
@@ -23,20 +17,9 @@ for tool in dpkg dpkg-deb Xvfb xdotool convert compare identify readelf desktop-
     command -v "$tool" >/dev/null || fail "missing tool: $tool"
 done
 
-work=$(mktemp -d -t vurmalo-package.XXXXXX)
-xvfb_pid=
-game_pid=
-cleanup() {
-    local pid
-    for pid in $game_pid $xvfb_pid; do
-        if kill -0 "$pid" 2>/dev/null; then
-            kill -TERM "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
-    rm -rf -- "$work"
-}
-trap cleanup EXIT
+E2E_WORK=$(mktemp -d -t vurmalo-package.XXXXXX)
+work=$E2E_WORK
+trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
 # The package, written into a folder of this test's own so that nothing it builds lands in the
@@ -99,21 +82,11 @@ done
 note "files in place, icons equal to the XPM"
 
 # The unpacked program, started in an empty folder on its own X server.
-fifo=$work/displayfd
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-if ! read -r -t 20 number <"$fifo" || [[ -z $number ]]; then
-    cat "$work/xvfb.log" >&2 || true
-    fail "Xvfb did not start"
-fi
-export DISPLAY=:$number QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
-unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb
 game_dir=$work/game
 mkdir "$game_dir"
 (cd "$game_dir" && exec "$root/usr/bin/vurmalo") >"$work/game.log" 2>&1 &
-game_pid=$!
+E2E_GAME_PID=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vurmalo V1\.1$' 2>/dev/null |
     head -n 1) || true
@@ -121,7 +94,7 @@ if [[ -z $window ]]; then
     cat "$work/game.log" >&2
     fail "the main window 'Vurmalo V1.1' did not map"
 fi
-[[ $(xdotool getwindowpid "$window") == "$game_pid" ]] ||
+[[ $(xdotool getwindowpid "$window") == "$E2E_GAME_PID" ]] ||
     fail "the main window does not belong to the unpacked program"
 note "main window $window mapped"
 
@@ -132,16 +105,12 @@ note "main window $window mapped"
     fail "vurmalo.pont has $(stat -c %s "$game_dir/vurmalo.pont") bytes, not 50"
 note "vurmalo.pont written, 50 bytes"
 
-game_running() {
-    kill -0 "$game_pid" 2>/dev/null &&
-        [[ $(awk '{print $3}' "/proc/$game_pid/stat" 2>/dev/null) != Z ]]
-}
-kill -TERM "$game_pid"
+kill -TERM "$E2E_GAME_PID"
 for ((i = 0; i < 100; ++i)); do
-    game_running || break
+    game_alive || break
     sleep 0.1
 done
-game_running && fail "the program did not end on SIGTERM"
-wait "$game_pid" || true
-game_pid=
+game_alive && fail "the program did not end on SIGTERM"
+wait "$E2E_GAME_PID" || true
+E2E_GAME_PID=
 note "passed"
