@@ -39,7 +39,7 @@ const QColor red{255, 0, 0};
 // What a control is; a display is a disabled, read-only text box.
 enum class Kind { Picture, Label, Display, Edit, Combo, Button, Shape };
 
-struct ControlSpec {
+struct ControlRow {
     QStringView name;
     Kind kind;
     int left;  // twips, from the top-left corner of the client area
@@ -62,7 +62,7 @@ constexpr Qt::Alignment boxRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment boxCentre = Qt::AlignCenter;
 
 // The controls of the window, top to bottom.
-constexpr std::array<ControlSpec, 24> controlSpecs{{
+constexpr std::array<ControlRow, 24> controlRows{{
     {u"pboxRajz", Kind::Picture, 120, 120, 3375, 3015, u"", {}, u"", u""},
     {u"Label2", Kind::Label, 3720, 120, 2775, 255, u"Ezeket  a betüket már próbáltad", labelLeft,
      u"txtEzMarVolt", u""},
@@ -112,8 +112,8 @@ int accentOverhang(const QFont& font) {
     return std::max(0, -capitals.top() - metrics.ascent());
 }
 
-QWidget* createLabel(const ControlSpec& spec, QWidget* parent) {
-    auto* label = new QLabel(spec.text.toString(), parent);
+QWidget* createLabel(const ControlRow& row, QWidget* parent) {
+    auto* label = new QLabel(row.text.toString(), parent);
     label->setContentsMargins(0, accentOverhang(label->font()), 0, 0);
     QPalette colours = label->palette();
     colours.setColor(QPalette::Window, teal);
@@ -121,22 +121,22 @@ QWidget* createLabel(const ControlSpec& spec, QWidget* parent) {
     label->setPalette(colours);
     label->setAutoFillBackground(true);
     label->setWordWrap(true);
-    label->setAlignment(spec.alignment);
+    label->setAlignment(row.alignment);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-QWidget* createTextBox(const ControlSpec& spec, QWidget* parent) {
-    auto* box = new QLineEdit(spec.text.toString(), parent);
-    box->setAlignment(spec.alignment);
-    if (spec.kind == Kind::Display) {
+QWidget* createTextBox(const ControlRow& row, QWidget* parent) {
+    auto* box = new QLineEdit(row.text.toString(), parent);
+    box->setAlignment(row.alignment);
+    if (row.kind == Kind::Display) {
         box->setReadOnly(true);
         box->setEnabled(false);
     }
     return box;
 }
 
-QWidget* createCombo(const ControlSpec& spec, QWidget* parent) {
+QWidget* createCombo(const ControlRow& row, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     // Enter must not add the typed text to the list, and nothing completes a half-typed name:
@@ -149,18 +149,18 @@ QWidget* createCombo(const ControlSpec& spec, QWidget* parent) {
     }
     names.sort(Qt::CaseSensitive);
     combo->addItems(names);
-    combo->setCurrentText(spec.text.toString());
+    combo->setCurrentText(row.text.toString());
     return combo;
 }
 
-QWidget* createButton(const ControlSpec& spec, QWidget* parent) {
-    auto* button = new QPushButton(spec.text.toString(), parent);
+QWidget* createButton(const ControlRow& row, QWidget* parent) {
+    auto* button = new QPushButton(row.text.toString(), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
 }
 
-QWidget* createShape(const ControlSpec&, QWidget* parent) {
+QWidget* createShape(const ControlRow&, QWidget* parent) {
     auto* shape = new QFrame(parent);
     shape->setFrameStyle(QFrame::Box | QFrame::Plain);
     shape->setLineWidth(1);
@@ -171,21 +171,21 @@ QWidget* createShape(const ControlSpec&, QWidget* parent) {
     return shape;
 }
 
-QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
-    switch (spec.kind) {
+QWidget* createControl(const ControlRow& row, QWidget* parent) {
+    switch (row.kind) {
         case Kind::Picture:
             return new GallowsPicture(parent);
         case Kind::Label:
-            return createLabel(spec, parent);
+            return createLabel(row, parent);
         case Kind::Display:
         case Kind::Edit:
-            return createTextBox(spec, parent);
+            return createTextBox(row, parent);
         case Kind::Combo:
-            return createCombo(spec, parent);
+            return createCombo(row, parent);
         case Kind::Button:
-            return createButton(spec, parent);
+            return createButton(row, parent);
         case Kind::Shape:
-            return createShape(spec, parent);
+            return createShape(row, parent);
     }
     throw std::logic_error("unknown kind of control");
 }
@@ -241,20 +241,20 @@ FrmFolap::~FrmFolap() {
 }
 
 void FrmFolap::createControls() {
-    for (const ControlSpec& spec : controlSpecs) {
-        QWidget* control = createControl(spec, this);
-        control->setObjectName(spec.name.toString());
-        control->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+    for (const ControlRow& row : controlRows) {
+        QWidget* control = createControl(row, this);
+        control->setObjectName(row.name.toString());
+        control->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     }
     // Labels and the red outlines lie on the window background, beneath everything else.
-    for (const ControlSpec& spec : controlSpecs) {
-        if (spec.kind == Kind::Label) {
-            child<QWidget>(*this, spec.name)->lower();
+    for (const ControlRow& row : controlRows) {
+        if (row.kind == Kind::Label) {
+            child<QWidget>(*this, row.name)->lower();
         }
     }
-    for (const ControlSpec& spec : controlSpecs) {
-        if (spec.kind == Kind::Shape) {
-            child<QWidget>(*this, spec.name)->lower();
+    for (const ControlRow& row : controlRows) {
+        if (row.kind == Kind::Shape) {
+            child<QWidget>(*this, row.name)->lower();
         }
     }
 
@@ -293,12 +293,12 @@ void FrmFolap::createControls() {
 }
 
 void FrmFolap::nameForScreenReaders() {
-    for (const ControlSpec& spec : controlSpecs) {
-        if (!spec.captionOf.isEmpty()) {
-            child<QLabel>(*this, spec.name)->setBuddy(child<QWidget>(*this, spec.captionOf));
+    for (const ControlRow& row : controlRows) {
+        if (!row.captionOf.isEmpty()) {
+            child<QLabel>(*this, row.name)->setBuddy(child<QWidget>(*this, row.captionOf));
         }
-        if (!spec.accessibleName.isEmpty()) {
-            child<QWidget>(*this, spec.name)->setAccessibleName(spec.accessibleName.toString());
+        if (!row.accessibleName.isEmpty()) {
+            child<QWidget>(*this, row.name)->setAccessibleName(row.accessibleName.toString());
         }
     }
     // The text field inside the category list is what the player types into; it has no label
