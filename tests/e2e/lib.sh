@@ -116,8 +116,12 @@ start_game() {
 }
 
 game_alive() {
-    [[ -n $E2E_GAME_PID ]] && kill -0 "$E2E_GAME_PID" 2>/dev/null &&
-        [[ $(awk '{print $3}' "/proc/$E2E_GAME_PID/stat" 2>/dev/null) != Z ]]
+    [[ -n $E2E_GAME_PID ]] || return 1
+    # The state is read from /proc: a zombie, or a process reaped between two looks (its stat
+    # file gone), has ended.
+    local state
+    state=$(awk '{print $3}' "/proc/$E2E_GAME_PID/stat" 2>/dev/null) || return 1
+    [[ -n $state && $state != Z && $state != X ]]
 }
 
 # wait_window REGEX SECONDS: prints the id of the first visible window whose title matches.
