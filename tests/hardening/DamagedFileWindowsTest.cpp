@@ -1,4 +1,5 @@
 #include "MessageBoxCloser.h"
+#include "TypeText.h"
 
 #include "toplist/Ranking.h"
 #include "toplist/TopListFile.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 using namespace vurmalo;
+using vurmalo::test::typeText;
 
 namespace {
 
@@ -110,13 +112,6 @@ private:
     }
 
     // Types the text one character to a key press, as a keyboard or an input method sends it.
-    static void typeText(QWidget* widget, const QString& text) {
-        for (const char32_t codePoint : text.toUcs4()) {
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown,
-                                QString::fromUcs4(&codePoint, 1), Qt::NoModifier);
-        }
-    }
-
     std::unique_ptr<QTemporaryDir> temp_;
     std::unique_ptr<MessageBoxCloser> closer_;
     QList<int> ends_;

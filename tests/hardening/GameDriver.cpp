@@ -1,6 +1,7 @@
 #include "GameDriver.h"
 
 #include "MessageBoxCloser.h"
+#include "TypeText.h"
 
 #include "ui/FrmFolap.h"
 
@@ -30,22 +31,15 @@ template <class Widget>
 GameDriver::GameDriver(FrmFolap& window, MessageBoxCloser& closer)
     : window_(window), closer_(closer) {}
 
-void GameDriver::typeText(QWidget* widget, const QString& text) {
-    for (const char32_t codePoint : text.toUcs4()) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&codePoint, 1),
-                            Qt::NoModifier);
-    }
-}
-
 void GameDriver::typeSolution(const QString& solution) {
     auto* box = control<QLineEdit>(window_, "txtMegfejtes");
-    typeText(box, solution);
+    test::typeText(box, solution);
     QTest::mouseClick(control<QPushButton>(window_, "cmdMegfejtésOK"), Qt::LeftButton);
 }
 
 void GameDriver::guessLetter(const QString& letter) {
     auto* box = control<QLineEdit>(window_, "txtEgyBetu");
-    typeText(box, letter);
+    test::typeText(box, letter);
     QTest::keyClick(box, Qt::Key_Return);
 }
 

@@ -3,7 +3,6 @@
 #include <QString>
 
 class MessageBoxCloser;
-class QWidget;
 
 namespace vurmalo {
 
@@ -27,9 +26,6 @@ public:
     [[nodiscard]] long long expectedTotal() const { return total_; }
     [[nodiscard]] int roundsPlayed() const { return rounds_; }
     [[nodiscard]] const QString& error() const { return error_; }
-
-    // Types the text into the widget one character to a key press.
-    static void typeText(QWidget* widget, const QString& text);
 
 private:
     void typeSolution(const QString& solution);

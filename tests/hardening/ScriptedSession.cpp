@@ -5,6 +5,7 @@
 
 #include "GameDriver.h"
 #include "MessageBoxCloser.h"
+#include "TypeText.h"
 
 #include "toplist/TopListFile.h"
 #include "ui/FrmFolap.h"
@@ -102,7 +103,7 @@ void click(const QWidget& window, const char* button) {
         return fail("the closing window did not become active");
     }
     QWidget* focused = QApplication::focusWidget();
-    GameDriver::typeText(focused, QStringLiteral("Valgrind Vera"));
+    vurmalo::test::typeText(focused, QStringLiteral("Valgrind Vera"));
     QTest::keyClick(focused, Qt::Key_Return);
     if (ends != QList<int>{0}) {
         return fail("Enter in the closing window did not save and end");

@@ -1,3 +1,5 @@
+#include "TypeText.h"
+
 #include "catalogue/RandomSource.h"
 #include "ui/FrmFolap.h"
 #include "ui/FrmInfo.h"
@@ -24,6 +26,7 @@
 #include <memory>
 
 using namespace vurmalo;
+using vurmalo::test::typeText;
 
 namespace {
 
@@ -79,14 +82,6 @@ private:
 
 // Types the text key by key. Qt Test's keyClicks takes ASCII only, so every character goes as a
 // key event that carries the character as its text, as a keyboard layout would send it.
-void type(QWidget* widget, const QString& text) {
-    for (const uint character : text.toUcs4()) {
-        const char32_t codePoint = character;
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&codePoint, 1),
-                            Qt::NoModifier);
-    }
-}
-
 }  // namespace
 
 class FrmFolapTest : public QObject {
@@ -165,7 +160,7 @@ void FrmFolapTest::showAndActivate() {
 void FrmFolapTest::guessLetter(const QString& letter) {
     auto* box = control<QLineEdit>(QStringLiteral("txtEgyBetu"));
     box->setFocus();
-    type(box, letter);
+    typeText(box, letter);
     QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdEgyBetuOK")), Qt::LeftButton);
 }
 
@@ -337,12 +332,12 @@ void FrmFolapTest::categoryListHoldsTheEightNamesAndAddsNothing() {
     // Typed text is taken as typed: no completion to a listed name, and Enter adds no item.
     list->setFocus();
     list->lineEdit()->selectAll();
-    type(list, QStringLiteral("zen"));
+    typeText(list, QStringLiteral("zen"));
     QCOMPARE(list->currentText(), QStringLiteral("zen"));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(list->count(), 8);
     list->lineEdit()->selectAll();
-    type(list, QStringLiteral("Valami"));
+    typeText(list, QStringLiteral("Valami"));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(list->count(), 8);
     QCOMPARE(list->currentText(), QStringLiteral("Valami"));
@@ -352,7 +347,7 @@ void FrmFolapTest::letterBoxTakesOneWholeCharacter() {
     showAndActivate();
     auto* box = control<QLineEdit>(QStringLiteral("txtEgyBetu"));
     box->setFocus();
-    type(box, QStringLiteral("ab"));
+    typeText(box, QStringLiteral("ab"));
     QCOMPARE(box->text(), QStringLiteral("a"));
 
     // A character outside the Basic Multilingual Plane arrives as two UTF-16 units; it is taken
@@ -361,7 +356,7 @@ void FrmFolapTest::letterBoxTakesOneWholeCharacter() {
     box->clear();
     QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, grin, Qt::NoModifier);
     QCOMPARE(box->text(), grin);
-    type(box, QStringLiteral("b"));
+    typeText(box, QStringLiteral("b"));
     QCOMPARE(box->text(), grin);
 
     // Text put in at once is refused unless it is a single character: never half of a pair.
@@ -443,7 +438,7 @@ void FrmFolapTest::enterAnywhereRunsTheLetterGuessOnce() {
         control<QComboBox>(QStringLiteral("txtMufajValaszto"))->currentText();
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
-    type(target, typed);
+    typeText(target, typed);
     letterBox->setText(QStringLiteral("b"));
 
     // When the key reaches the control after the guess, a second letter is put in the box: were
@@ -589,7 +584,7 @@ void FrmFolapTest::roundsWon() {
         guessLetter(letter);
     }
     if (!solution.isEmpty()) {
-        type(control<QLineEdit>(QStringLiteral("txtMegfejtes")), solution);
+        typeText(control<QLineEdit>(QStringLiteral("txtMegfejtes")), solution);
         QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdMegfejtésOK")), Qt::LeftButton);
     }
     QCOMPARE(answerer.seen().size(), std::size_t{1});
@@ -607,7 +602,7 @@ void FrmFolapTest::unknownCategoryIsRefused() {
     auto* list = control<QComboBox>(QStringLiteral("txtMufajValaszto"));
     list->setFocus();
     list->lineEdit()->selectAll();
-    type(list, QStringLiteral("zene"));
+    typeText(list, QStringLiteral("zene"));
 
     BoxAnswerer answerer;
     QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdMufajValasztas")), Qt::LeftButton);
@@ -625,7 +620,7 @@ void FrmFolapTest::knownCategoryStartsAFreshRound() {
     showAndActivate();
     guessLetter(QStringLiteral("B"));
     guessLetter(QStringLiteral("C"));
-    type(control<QLineEdit>(QStringLiteral("txtMegfejtes")), QStringLiteral("félig"));
+    typeText(control<QLineEdit>(QStringLiteral("txtMegfejtes")), QStringLiteral("félig"));
     auto* list = control<QComboBox>(QStringLiteral("txtMufajValaszto"));
     list->setCurrentIndex(list->findText(QStringLiteral("Hardware")));
 

@@ -1,6 +1,7 @@
 #include "MessageBoxAnswerer.h"
 #include "TopListFileBytes.h"
 #include "TopListWindowChecks.h"
+#include "TypeText.h"
 
 #include "ui/FrmTopLista.h"
 #include "ui/FrmTopListaMutat.h"
@@ -16,6 +17,7 @@
 #include <optional>
 
 using vurmalo::FrmTopLista;
+using vurmalo::test::typeText;
 
 // The closing window over a temporary directory whose top-list file starts as the default list.
 class FrmTopListaTest : public QObject {
@@ -61,13 +63,6 @@ private:
 
     // Types the text one character to a key press, the way a keyboard or an input method
     // delivers it; an emoji arrives as one key press carrying both halves of its surrogate pair.
-    static void typeText(QWidget* widget, const QString& text) {
-        for (const char32_t codePoint : text.toUcs4()) {
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown,
-                                QString::fromUcs4(&codePoint, 1), Qt::NoModifier);
-        }
-    }
-
     // Activates another window of the program and then the closing window again.
     void leaveAndComeBack() {
         QWidget other;
