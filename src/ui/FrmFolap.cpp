@@ -388,8 +388,9 @@ void FrmFolap::FileMegletVizsgalat() {
 
 namespace {
 
-// Shows the window held by the pointer, creating it first when it is not open. A window made
-// here deletes itself when closed, which clears the pointer.
+// Shows the window held by the pointer, creating it first when it is not open; each of these
+// windows centres and activates itself when shown. A window made here deletes itself when
+// closed, which clears the pointer.
 template <class Window, class... Arguments>
 void showOnce(QPointer<Window>& window, const Arguments&... arguments) {
     if (window) {
@@ -398,7 +399,6 @@ void showOnce(QPointer<Window>& window, const Arguments&... arguments) {
     }
     window = new Window(arguments...);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    centreOnScreen(*window);
     window->show();
 }
 
