@@ -713,6 +713,14 @@ void FrmFolapTest::otherWindowsOpenAtMostOnce() {
     click("cmdKilepes");
     click("cmdOpenTopList");
     QCOMPARE(count(), (std::array{1, 1, 1}));
+    // Each opens in the middle of the screen.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != window_.get() && top->isVisible() && !top->inherits("QMessageBox")) {
+            const QPoint offset =
+                top->frameGeometry().center() - top->screen()->availableGeometry().center();
+            QVERIFY2(offset.manhattanLength() <= 1, qPrintable(top->objectName()));
+        }
+    }
     click("cmdOpenInfo");
     click("cmdKilepes");
     click("cmdOpenTopList");
