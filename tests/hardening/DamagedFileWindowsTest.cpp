@@ -1,4 +1,4 @@
-#include "MessageBoxCloser.h"
+#include "MessageBoxAnswerer.h"
 #include "TypeText.h"
 
 #include "toplist/Ranking.h"
@@ -96,7 +96,7 @@ private:
     // for once.
     void expectErrorReportAndEnd(const QString& reason, std::size_t boxes = 1) {
         QCOMPARE(closer_->seen().size(), boxes);
-        const MessageBoxCloser::SeenBox& box = closer_->seen().back();
+        const test::MessageBoxAnswerer::SeenBox& box = closer_->seen().back();
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.title, QStringLiteral("Vurmalo"));
         QVERIFY2(box.text.contains(QStringLiteral("vurmalo.pont")) && box.text.contains(reason),
@@ -113,7 +113,7 @@ private:
 
     // Types the text one character to a key press, as a keyboard or an input method sends it.
     std::unique_ptr<QTemporaryDir> temp_;
-    std::unique_ptr<MessageBoxCloser> closer_;
+    std::unique_ptr<test::MessageBoxAnswerer> closer_;
     QList<int> ends_;
 
 private slots:
@@ -121,7 +121,7 @@ private slots:
         temp_ = std::make_unique<QTemporaryDir>();
         QVERIFY(temp_->isValid());
         putBytes(defaultForm);
-        closer_ = std::make_unique<MessageBoxCloser>();
+        closer_ = std::make_unique<test::MessageBoxAnswerer>(QMessageBox::No);
         restart();
     }
 
@@ -194,7 +194,7 @@ private slots:
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         damage(kind, bytes);
-        closer_->setQuestionAnswer(QMessageBox::Yes);
+        closer_->setAnswer(QMessageBox::Yes);
         QTest::mouseClick(viewer.findChild<QPushButton*>(QStringLiteral("cmdTopListaTorles")),
                           Qt::LeftButton);
 

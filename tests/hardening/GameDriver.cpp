@@ -1,6 +1,6 @@
 #include "GameDriver.h"
 
-#include "MessageBoxCloser.h"
+#include "MessageBoxAnswerer.h"
 #include "TypeText.h"
 
 #include "ui/FrmFolap.h"
@@ -28,7 +28,7 @@ template <class Widget>
 
 }  // namespace
 
-GameDriver::GameDriver(FrmFolap& window, MessageBoxCloser& closer)
+GameDriver::GameDriver(FrmFolap& window, test::MessageBoxAnswerer& closer)
     : window_(window), closer_(closer) {}
 
 void GameDriver::typeSolution(const QString& solution) {

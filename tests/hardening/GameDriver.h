@@ -2,9 +2,11 @@
 
 #include <QString>
 
-class MessageBoxCloser;
-
 namespace vurmalo {
+
+namespace test {
+class MessageBoxAnswerer;
+}
 
 class FrmFolap;
 
@@ -16,7 +18,7 @@ public:
     // The four ways a round is played, in the order playRound() cycles through them.
     enum class Play { SolutionTyped, LettersGuessed, LostOnLetters, LostOnSolutions };
 
-    GameDriver(FrmFolap& window, MessageBoxCloser& closer);
+    GameDriver(FrmFolap& window, test::MessageBoxAnswerer& closer);
 
     // Plays one round to its end; false, with the reason in error(), when the round went wrong.
     [[nodiscard]] bool playRound(Play play);
@@ -32,7 +34,7 @@ private:
     void guessLetter(const QString& letter);
 
     FrmFolap& window_;
-    MessageBoxCloser& closer_;
+    test::MessageBoxAnswerer& closer_;
     long long total_ = 0;
     int rounds_ = 0;
     QString error_;

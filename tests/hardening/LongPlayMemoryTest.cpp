@@ -1,5 +1,5 @@
 #include "GameDriver.h"
-#include "MessageBoxCloser.h"
+#include "MessageBoxAnswerer.h"
 
 #include "ui/FrmFolap.h"
 #include "ui/ProgramEnd.h"
@@ -57,7 +57,7 @@ private slots:
         QVERIFY(temp.isValid());
         QList<int> ends;
         setProgramEndHandler([&ends](int code) { ends << code; });
-        MessageBoxCloser closer;
+        test::MessageBoxAnswerer closer(QMessageBox::No);
         FrmFolap window{QDir(temp.path())};
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));

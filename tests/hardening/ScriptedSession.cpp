@@ -4,7 +4,7 @@
 // would see it.
 
 #include "GameDriver.h"
-#include "MessageBoxCloser.h"
+#include "MessageBoxAnswerer.h"
 #include "TypeText.h"
 
 #include "toplist/TopListFile.h"
@@ -52,7 +52,7 @@ void click(const QWidget& window, const char* button) {
 [[nodiscard]] int play(const QDir& dir) {
     QList<int> ends;
     setProgramEndHandler([&ends](int code) { ends << code; });
-    MessageBoxCloser closer(QMessageBox::Yes);
+    test::MessageBoxAnswerer closer(QMessageBox::Yes);
     FrmFolap window(dir);
     window.show();
     if (!QTest::qWaitForWindowActive(&window)) {

@@ -1,3 +1,4 @@
+#include "MessageBoxAnswerer.h"
 #include "TypeText.h"
 
 #include "catalogue/RandomSource.h"
@@ -19,13 +20,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <map>
 #include <memory>
 
 using namespace vurmalo;
+using vurmalo::test::MessageBoxAnswerer;
 using vurmalo::test::typeText;
 
 namespace {
@@ -43,42 +43,6 @@ const QString mumiaMasked = QStringLiteral("_  _  _  _  _");
 const QString wonText = QStringLiteral(u"   S I K E R Ü L T  ! ! !\n\nG R A T U L Á L O K  ! ! !");
 const QString lostText = QStringLiteral(
     u"Sajnos ez most nem sikerült.\n\n      Talán a következő.\n\nA Helyes megfejtés: MÚMIA");
-
-// What a message box showed while it was open.
-struct SeenBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-// Answers the next modal message box: records it, runs a look at the window while the box is
-// open, and closes it with OK.
-class BoxAnswerer : public QObject {
-public:
-    explicit BoxAnswerer(std::function<void()> whileOpen = {}) : whileOpen_(std::move(whileOpen)) {
-        connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::poll);
-        timer_.start(5);
-    }
-
-    [[nodiscard]] const std::vector<SeenBox>& seen() const { return seen_; }
-
-private:
-    void poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        seen_.push_back({box->windowTitle(), box->text(), box->icon()});
-        if (whileOpen_) {
-            whileOpen_();
-        }
-        box->button(QMessageBox::Ok)->click();
-    }
-
-    QTimer timer_;
-    std::function<void()> whileOpen_;
-    std::vector<SeenBox> seen_;
-};
 
 // Types the text key by key. Qt Test's keyClicks takes ASCII only, so every character goes as a
 // key event that carries the character as its text, as a keyboard layout would send it.
@@ -389,7 +353,7 @@ void FrmFolapTest::failedTopListCheckIsReportedAndEndsTheProgram() {
     int ends = 0;
     setProgramEndHandler([&ends](int) { ++ends; });
 
-    BoxAnswerer answerer;
+    MessageBoxAnswerer answerer;
     const FrmFolap failing(QDir(blocked.path()), &random_);
     setProgramEndHandler([this](int) { ++programEnds_; });
 
@@ -523,7 +487,7 @@ void FrmFolapTest::roundLostInEightErrors() {
     QString titokWhileOpen;
     QString pointsWhileOpen;
     QImage pictureWhileOpen;
-    BoxAnswerer answerer([&] {
+    MessageBoxAnswerer answerer(QMessageBox::Ok, [&] {
         titokWhileOpen = textOf(QStringLiteral("txtTitok"));
         pointsWhileOpen = textOf(QStringLiteral("txtAktualisPontszam"));
         pictureWhileOpen = picture->image();
@@ -579,7 +543,7 @@ void FrmFolapTest::roundsWon() {
     QFETCH(QString, total);
     showAndActivate();
 
-    BoxAnswerer answerer;
+    MessageBoxAnswerer answerer;
     for (const QString& letter : letters) {
         guessLetter(letter);
     }
@@ -604,7 +568,7 @@ void FrmFolapTest::unknownCategoryIsRefused() {
     list->lineEdit()->selectAll();
     typeText(list, QStringLiteral("zene"));
 
-    BoxAnswerer answerer;
+    MessageBoxAnswerer answerer;
     QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdMufajValasztas")), Qt::LeftButton);
     QCOMPARE(answerer.seen().size(), std::size_t{1});
     QCOMPARE(answerer.seen().front().title, QStringLiteral("Vurmalo"));
@@ -624,7 +588,7 @@ void FrmFolapTest::knownCategoryStartsAFreshRound() {
     auto* list = control<QComboBox>(QStringLiteral("txtMufajValaszto"));
     list->setCurrentIndex(list->findText(QStringLiteral("Hardware")));
 
-    BoxAnswerer answerer;
+    MessageBoxAnswerer answerer;
     QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdMufajValasztas")), Qt::LeftButton);
     QVERIFY(answerer.seen().empty());
     QCOMPARE(textOf(QStringLiteral("txtMufaj")), QStringLiteral("Hardware"));

@@ -132,14 +132,14 @@ private slots:
             QCOMPARE(boxTexts(), playedTexts);
         }
 
-        MessageBoxAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
+        vurmalo::test::MessageBoxAnswerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
         QTest::mouseClick(button(QStringLiteral("cmdTopListaTorles")), Qt::LeftButton);
-        QVERIFY(answerer.answered());
-        QCOMPARE(answerer.text(), QStringLiteral("Biztos hogy törlöd a Toplistát ?"));
-        QCOMPARE(answerer.title(), QStringLiteral("Vurmalo"));
-        QCOMPARE(answerer.icon(), QMessageBox::NoIcon);
-        QCOMPARE(answerer.buttons(), QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(answerer.defaultButton(), QMessageBox::Yes);
+        QVERIFY(!answerer.seen().empty());
+        QCOMPARE(answerer.last().text, QStringLiteral("Biztos hogy törlöd a Toplistát ?"));
+        QCOMPARE(answerer.last().title, QStringLiteral("Vurmalo"));
+        QCOMPARE(answerer.last().icon, QMessageBox::NoIcon);
+        QCOMPARE(answerer.last().buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(answerer.last().defaultButton, QMessageBox::Yes);
 
         QCOMPARE(readTopListBytes(dir()), fileAfter);
         QCOMPARE(boxTexts(), textsAfter);
@@ -149,11 +149,11 @@ private slots:
 
     void accessKeyAsksTheQuestion() {
         QVERIFY(openActive());
-        MessageBoxAnswerer answerer(QMessageBox::No);
+        vurmalo::test::MessageBoxAnswerer answerer(QMessageBox::No);
         QTest::keyClick(window_, Qt::Key_T, Qt::AltModifier);
         // An access key clicks its button a moment later, as a shown press.
-        QTRY_VERIFY(answerer.answered());
-        QCOMPARE(answerer.text(), QStringLiteral("Biztos hogy törlöd a Toplistát ?"));
+        QTRY_VERIFY(!answerer.seen().empty());
+        QCOMPARE(answerer.last().text, QStringLiteral("Biztos hogy törlöd a Toplistát ?"));
         QCOMPARE(readTopListBytes(dir()), QByteArray(playedBytes));
     }
 
@@ -196,9 +196,9 @@ private slots:
         if (exists) {
             QVERIFY(writeTopListBytes(dir(), content));
         }
-        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        vurmalo::test::MessageBoxAnswerer answerer(QMessageBox::Ok);
         open();
-        QVERIFY(answerer.answered());
+        QVERIFY(!answerer.seen().empty());
         verifyFileErrorEnded(answerer, ends_);
         if (QTest::currentTestFailed()) {
             return;

@@ -251,9 +251,9 @@ private slots:
         QVERIFY(QFile::remove(topListPath(dir())));
         QVERIFY(dir().mkdir(QStringLiteral("vurmalo.pont")));
 
-        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        vurmalo::test::MessageBoxAnswerer answerer(QMessageBox::Ok);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(answerer.answered());
+        QVERIFY(!answerer.seen().empty());
         verifyFileErrorEnded(answerer, ends_);
     }
 
@@ -274,9 +274,9 @@ private slots:
             QVERIFY(writeTopListBytes(dir(), *content));
         }
         total_ = QStringLiteral("75");
-        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        vurmalo::test::MessageBoxAnswerer answerer(QMessageBox::Ok);
         open();
-        QTRY_VERIFY(answerer.answered());
+        QTRY_VERIFY(!answerer.seen().empty());
         verifyFileErrorEnded(answerer, ends_);
         if (QTest::currentTestFailed()) {
             return;

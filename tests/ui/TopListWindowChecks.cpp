@@ -51,10 +51,13 @@ void verifyTopListControl(const QWidget& control, const QRect& geometry, const Q
     }
 }
 
-void verifyFileErrorEnded(const MessageBoxAnswerer& answerer, const QList<int>& ends) {
-    QCOMPARE(answerer.icon(), QMessageBox::Critical);
-    QCOMPARE(answerer.title(), QStringLiteral("Vurmalo"));
-    QVERIFY2(answerer.text().contains(QStringLiteral("vurmalo.pont")), qPrintable(answerer.text()));
+void verifyFileErrorEnded(const vurmalo::test::MessageBoxAnswerer& answerer,
+                          const QList<int>& ends) {
+    QVERIFY(!answerer.seen().empty());
+    QCOMPARE(answerer.last().icon, QMessageBox::Critical);
+    QCOMPARE(answerer.last().title, QStringLiteral("Vurmalo"));
+    QVERIFY2(answerer.last().text.contains(QStringLiteral("vurmalo.pont")),
+             qPrintable(answerer.last().text));
     QCOMPARE(ends.size(), 1);
     QVERIFY(ends.front() != 0);
 }

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace vurmalo::test {
 class MessageBoxAnswerer;
+}
 class QWidget;
 
 // Checks shared by the tests of the closing window and the viewer. They report through Qt Test
@@ -28,4 +30,5 @@ void verifyTopListControl(const QWidget& control, const QRect& geometry, const Q
 
 // A failed read or write of the top-list file: an error box naming the file, and one end of the
 // program with a non-zero code.
-void verifyFileErrorEnded(const MessageBoxAnswerer& answerer, const QList<int>& ends);
+void verifyFileErrorEnded(const vurmalo::test::MessageBoxAnswerer& answerer,
+                          const QList<int>& ends);
