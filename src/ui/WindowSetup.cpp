@@ -93,12 +93,16 @@ void showOrRaise(QWidget& window) {
 }
 
 void installFontSubstitutions() {
-    const QStringList families = QFontDatabase::families();
-    if (families.contains(QStringLiteral("Garamond"))) {
+    if (QFontDatabase::families().contains(QStringLiteral("Garamond"))) {
         return;
     }
-    for (const QString& candidate : {QStringLiteral("EB Garamond"),
-                                     QStringLiteral("EB Garamond 12"), QStringLiteral("Serif")}) {
+    // The program's own face: EB Garamond with lining figures, so that scores and places read as
+    // numbers ("1." and "15", not "I." and "ɪ5").
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/VurmaloGaramond.otf"));
+    const QStringList families = QFontDatabase::families();
+    for (const QString& candidate :
+         {QStringLiteral("Vurmalo Garamond"), QStringLiteral("EB Garamond"),
+          QStringLiteral("EB Garamond 12"), QStringLiteral("Serif")}) {
         if (families.contains(candidate)) {
             QFont::insertSubstitution(QStringLiteral("Garamond"), candidate);
             return;

@@ -20,7 +20,8 @@ void centreAndActivate(QWidget& window, const QShowEvent& event);
 // Shows the window, or brings it to the front and activates it when it is already shown.
 void showOrRaise(QWidget& window);
 
-// Makes "Garamond" resolve to EB Garamond, or to the default serif face when that is missing.
+// Makes "Garamond" resolve to the program's own EB Garamond with lining figures when no face of
+// that name is installed.
 void installFontSubstitutions();
 // "Garamond", bold, at the given point size.
 [[nodiscard]] QFont garamond(double pointSize);
