@@ -2,6 +2,7 @@
 
 #include "catalogue/Categories.h"
 #include "toplist/TopListFile.h"
+#include "ui/DisplayContrast.h"
 #include "ui/FrmInfo.h"
 #include "ui/FrmTopLista.h"
 #include "ui/FrmTopListaMutat.h"
@@ -132,6 +133,7 @@ QWidget* createTextBox(const ControlRow& row, QWidget* parent) {
     if (row.kind == Kind::Display) {
         box->setReadOnly(true);
         box->setEnabled(false);
+        DisplayContrast::keepReadable(*box);
     }
     return box;
 }

@@ -1,6 +1,7 @@
 #include "ui/TopListBoxes.h"
 
 #include "toplist/TopListFile.h"
+#include "ui/DisplayContrast.h"
 #include "ui/ProgramEnd.h"
 #include "ui/Twips.h"
 #include "ui/WindowSetup.h"
@@ -41,6 +42,7 @@ QLineEdit* makeBox(QWidget& window, const QString& name, QRect rect, Qt::Alignme
     box->setGeometry(rect);
     box->setEnabled(false);
     box->setReadOnly(true);
+    DisplayContrast::keepReadable(*box);
     return box;
 }
 
