@@ -19,9 +19,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries (Qt 6 Widgets, Gui, Core, the C++ run time) are found by dpkg-shlibdeps.
-# Qt loads its X11 platform plugin and the game's font at run time, which no linker records, so
-# those two packages are named here.
+# Qt loads its X11 platform plugin and its own translations at run time, which no linker records,
+# so those two packages are named here. The game's face is built into the program from EB
+# Garamond, which is needed to build the package, not to run it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ebgaramond")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 
 include(CPack)

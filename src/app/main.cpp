@@ -1,5 +1,6 @@
 #include "ui/FrmFolap.h"
 #include "ui/ProgramEnd.h"
+#include "ui/QtTranslations.h"
 #include "ui/WindowIcons.h"
 #include "ui/WindowSetup.h"
 
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vurmalo"));
+    vurmalo::installQtTranslations();
     QApplication::setWindowIcon(vurmalo::programIcon());
     vurmalo::installFontSubstitutions();
 

@@ -45,7 +45,7 @@ maintainer_form='^[^<]+ <[^>]+@[^>]+>$'
 [[ $(field Description | wc -l) -ge 2 ]] || fail "no long description: '$(field Description)'"
 # Depends as bare package names, one a line.
 depends=$(field Depends | tr ',' '\n' | sed -e 's/(.*)//' -e 's/[[:space:]]//g')
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ebgaramond; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n; do
     grep -qx -- "$package" <<<"$depends" || fail "Depends does not name $package: $(field Depends)"
 done
 note "Depends: $(field Depends)"
