@@ -6,7 +6,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
-readonly PLAYED='"Anna","88","Béla","61","Vexo","50","","-3","Vexo","15"'
+readonly PLAYED='"Anna","88","Peti","61","Vexo","50","","-3","Vexo","15"'
+readonly DEFAULT_FORM=$'"Vexo",75,"Vexo",50,"Vexo",30,"Vexo",15,"Vexo",5\r\n'
 # The viewer's "Törlés" button at 56,240 105x25.
 readonly RESET_X=108 RESET_Y=252
 # The full-solution box txtMegfejtes at 8,368 369x25; its text starts at the left, the cursor
@@ -78,7 +79,6 @@ check_language() {
     click "$viewer" $RESET_X $RESET_Y
     question=$(wait_window "$BOX_TITLE" 10) || fail "no reset question"
     focus_window "$question"
-    screenshot "$question" "$E2E_WORK/question-$lang.png"
     xdotool key "alt+$foreign_yes"
     sleep 1
     question_shown || fail "Alt+$foreign_yes answered the question under LANG=$lang"
@@ -86,7 +86,7 @@ check_language() {
         fail "the list changed before the question was answered"
     xdotool key "alt+$yes"
     wait_window_gone "$BOX_TITLE" 10 || fail "Alt+$yes did not answer the question"
-    cmp -s <(printf '%s' "$defaultForm") "$GAME_DIR/vurmalo.pont" ||
+    cmp -s <(printf '%s' "$DEFAULT_FORM") "$GAME_DIR/vurmalo.pont" ||
         fail "Yes did not write the default list under LANG=$lang: $(cat -A "$GAME_DIR/vurmalo.pont")"
     note "the reset question answered Alt+$yes, not Alt+$foreign_yes"
 
@@ -96,7 +96,6 @@ check_language() {
     fi
 }
 
-readonly defaultForm=$'"Vexo",75,"Vexo",50,"Vexo",30,"Vexo",15,"Vexo",5\r\n'
 unset LC_ALL LC_MESSAGES LANGUAGE
 check_language hu_HU.UTF-8 k t i y
 check_language C t k y i
