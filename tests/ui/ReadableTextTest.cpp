@@ -151,9 +151,9 @@ private slots:
     void digitsStandOnTheBaselineWithOneHeight();
 
 private:
-    // Opens the window as the program does and gives it to the test; the closing window is
-    // activated, which fills its boxes.
-    QWidget& open(Window which);
+    // Shows the window and makes it the active one, as the program does; the closing window
+    // fills its boxes on its activation.
+    void open(Window which);
     [[nodiscard]] QLineEdit& box(Window which, const QString& name);
 
     QPalette defaultPalette_;
@@ -181,7 +181,7 @@ void ReadableTextTest::cleanup() {
     QApplication::setPalette(defaultPalette_);
 }
 
-QWidget& ReadableTextTest::open(Window which) {
+void ReadableTextTest::open(Window which) {
     const QDir dir(dir_->path());
     std::unique_ptr<QWidget>& window = windows_[which];
     switch (which) {
@@ -201,7 +201,6 @@ QWidget& ReadableTextTest::open(Window which) {
     if (!QTest::qWaitForWindowActive(window.get())) {
         qWarning("the window did not become active");
     }
-    return *window;
 }
 
 QLineEdit& ReadableTextTest::box(Window which, const QString& name) {
