@@ -1,10 +1,10 @@
 #include "MessageBoxAnswerer.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QPushButton>
 
 namespace vurmalo::test {
 
