@@ -120,7 +120,7 @@ constexpr EntryRow sampleEntries[] = {
 
 INSTANTIATE_TEST_SUITE_P(Samples, CatalogueEntryAt, testing::ValuesIn(sampleEntries),
                          [](const testing::TestParamInfo<EntryRow>& row) {
-                             return std::to_string(row.param.number);
+                             return "Number" + std::to_string(row.param.number);
                          });
 
 // ---------------------------------------------------------------------------------------------
@@ -231,7 +231,19 @@ constexpr EmptyRange emptyRanges[] = {
     {1421, 1600}, {-5, 0},    {1601, 1700}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
 };
 
-INSTANTIATE_TEST_SUITE_P(Ranges, CatalogueEmpty, testing::ValuesIn(emptyRanges));
+// Named after the numbers, a minus sign spelt out: "From1421To1600", "NumberMinus2147483648".
+[[nodiscard]] std::string rangeName(const EmptyRange& range) {
+    const auto number = [](int n) {
+        return n < 0 ? "Minus" + std::to_string(-static_cast<long long>(n)) : std::to_string(n);
+    };
+    return range.from == range.to ? "Number" + number(range.from)
+                                  : "From" + number(range.from) + "To" + number(range.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, CatalogueEmpty, testing::ValuesIn(emptyRanges),
+                         [](const testing::TestParamInfo<EmptyRange>& row) {
+                             return rangeName(row.param);
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // The layout over all 1600 numbers: each block fills its numbers from the first one upward with

@@ -1,10 +1,13 @@
 #include "catalogue/Categories.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
 
 #include <ostream>
+#include <string>
 
 namespace vurmalo {
 namespace {
@@ -36,7 +39,10 @@ constexpr NamedCategory categoryTable[] = {
     {u"Növény, Állat", 200, 1201}, {u"Hardware", 200, 1401},
 };
 
-INSTANTIATE_TEST_SUITE_P(EightNames, FindCategoryFound, testing::ValuesIn(categoryTable));
+INSTANTIATE_TEST_SUITE_P(EightNames, FindCategoryFound, testing::ValuesIn(categoryTable),
+                         [](const testing::TestParamInfo<NamedCategory>& row) {
+                             return caseName(row.param.name);
+                         });
 
 // Texts that resemble a category name but are none: the comparison is exact.
 class FindCategoryNotFound : public testing::TestWithParam<const char16_t*> {};
@@ -49,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(NearMisses, FindCategoryNotFound,
                          testing::Values(u"minden", u"MINDEN", u"Filmcim", u"Orszag, Varos",
                                          u"Ország,Város", u"ZENE", u"", u" ", u"Tárgy ", u" Tárgy",
                                          u"Ta\u0301rgy", u"Növény", u"Hard", u"Hardwares",
-                                         u"Mindenki"));
+                                         u"Mindenki"),
+                         [](const testing::TestParamInfo<const char16_t*>& row) {
+                             return caseName(row.param);
+                         });
 
 }  // namespace
 }  // namespace vurmalo

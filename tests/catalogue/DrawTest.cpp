@@ -1,5 +1,6 @@
 #include "catalogue/Draw.h"
 
+#include "CaseName.h"
 #include "ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST_P(DrawNumber, EverySliceOfTheUnitIntervalGivesItsOwnNumberWithinTheRange) {
 INSTANTIATE_TEST_SUITE_P(EveryCategory, DrawNumber,
                          testing::Range<std::size_t>(0, categories.size()),
                          [](const testing::TestParamInfo<std::size_t>& row) {
-                             return std::to_string(row.param);
+                             return caseName(categories[row.param].name);
                          });
 
 // ---------------------------------------------------------------------------------------------

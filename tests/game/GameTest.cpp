@@ -1,9 +1,12 @@
+#include "CaseName.h"
 #include "FakeGameView.h"
 #include "game/Game.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
+
+#include <string>
 
 namespace vurmalo::test {
 namespace {
@@ -207,7 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SolutionCase{toltotoll, u"TÖLTŐTO", false},
                       SolutionCase{toltotoll, u"TOLTOTOLL", false},  // accents count
                       SolutionCase{matrix, u"MATRIX", false},
-                      SolutionCase{csupasz, u"csupasz pisztoly 2 1/2", true}));
+                      SolutionCase{csupasz, u"csupasz pisztoly 2 1/2", true}),
+    [](const ::testing::TestParamInfo<SolutionCase>& row) {
+        return caseName(row.param.guess) + (row.param.accepted ? "_Accepted" : "_Refused");
+    });
 
 TEST_F(GameTest, RightSolutionAfterThreeErrorsAddsFivePoints) {
     start(csekk);
@@ -284,7 +290,10 @@ TEST_P(UnknownCategoryTest, IsRefusedAndTheListShowsThePuzzlesCategory) {
 
 INSTANTIATE_TEST_SUITE_P(Names, UnknownCategoryTest,
                          ::testing::Values(u"minden", u"Filmcim", u"Orszag, Varos", u"TÁRGY", u"",
-                                           u"Zene "));
+                                           u"Zene "),
+                         [](const ::testing::TestParamInfo<const char16_t*>& row) {
+                             return caseName(row.param);
+                         });
 
 TEST_F(GameTest, TypedNameThatWasNeverAppliedDrawsFromThePuzzleJustPlayed) {
     start(csekk);  // Tárgy

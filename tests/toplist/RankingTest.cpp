@@ -1,11 +1,13 @@
 #include "toplist/Ranking.h"
 
+#include "CaseName.h"
 #include "ListOf.h"
 #include "TestPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace vurmalo {
 namespace {
@@ -35,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{u"1e2e3", 100}, ValueCase{u"1.2.3", 1.2}, ValueCase{u"3,5", 3},
                     ValueCase{u"- 1 . 5 e 1", -15}, ValueCase{u"007", 7}, ValueCase{u"12abc", 12},
                     ValueCase{u"\r5", 0}, ValueCase{u"\u00A05", 0}, ValueCase{u"\uFF15", 0},
-                    ValueCase{u"1e-999", 0}, ValueCase{u"0.000e999", 0}));
+                    ValueCase{u"1e-999", 0}, ValueCase{u"0.000e999", 0}),
+    [](const testing::TestParamInfo<ValueCase>& row) { return caseName(row.param.text); });
 
 TEST(SzamErtekOverflowTest, HugeNumbersAreInfinite) {
     constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -94,7 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                     listOf({"", "A", "B", "C", "D"}, {"20", "10", "50", "30", "15"})},
         RankingCase{"0", 2, oddScores,
                     listOf({"A", "", "B", "C", "D"}, {"75", "0", "", "50", "abc"})},
-        RankingCase{"-1", std::nullopt, oddScores, oddScores}));
+        RankingCase{"-1", std::nullopt, oddScores, oddScores}),
+    [](const testing::TestParamInfo<RankingCase>& row) {
+        const RankingCase& c = row.param;
+        return "Total" + caseName(c.total) +
+               (c.place ? "TakesPlace" + std::to_string(*c.place) : std::string("RanksNowhere"));
+    });
 
 }  // namespace
 }  // namespace vurmalo

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 namespace vurmalo {
 namespace {
@@ -34,29 +35,47 @@ TEST(TopListFormatTest, BothFormsReadAsTheDefaultList) {
 }
 
 // Other layouts of the default list that must read exactly as the one-line forms.
-class SameListTest : public testing::TestWithParam<const char*> {};
+struct SameListCase {
+    const char* name;
+    const char* bytes;
+};
+
+class SameListTest : public testing::TestWithParam<SameListCase> {};
 
 TEST_P(SameListTest, ReadsAsTheDefaultList) {
-    EXPECT_EQ(parsedOk(GetParam()), defaultTopList());
+    EXPECT_EQ(parsedOk(GetParam().bytes), defaultTopList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SameListTest,
     testing::Values(
         // One item a line, with each kind of line end.
-        "\"Vexo\"\r\n75\r\n\"Vexo\"\r\n50\r\n\"Vexo\"\r\n30\r\n\"Vexo\"\r\n15\r\n\"Vexo\"\r\n5\r\n",
-        "\"Vexo\"\n75\n\"Vexo\"\n50\n\"Vexo\"\n30\n\"Vexo\"\n15\n\"Vexo\"\n5\n",
-        "\"Vexo\"\r75\r\"Vexo\"\r50\r\"Vexo\"\r30\r\"Vexo\"\r15\r\"Vexo\"\r5\r",
+        SameListCase{"OneItemALineCRLF",
+                     "\"Vexo\"\r\n75\r\n\"Vexo\"\r\n50\r\n\"Vexo\"\r\n30\r\n\"Vexo\"\r\n15\r\n"
+                     "\"Vexo\"\r\n5\r\n"},
+        SameListCase{"OneItemALineLF",
+                     "\"Vexo\"\n75\n\"Vexo\"\n50\n\"Vexo\"\n30\n\"Vexo\"\n15\n\"Vexo\"\n5\n"},
+        SameListCase{"OneItemALineCR",
+                     "\"Vexo\"\r75\r\"Vexo\"\r50\r\"Vexo\"\r30\r\"Vexo\"\r15\r\"Vexo\"\r5\r"},
         // One place a line, the last line without its line end.
-        "\"Vexo\",\"75\"\r\n\"Vexo\",\"50\"\r\n\"Vexo\",\"30\"\r\n\"Vexo\",\"15\"\r\n\"Vexo\","
-        "\"5\"",
+        SameListCase{"OnePlaceALineLastLineOpen",
+                     "\"Vexo\",\"75\"\r\n\"Vexo\",\"50\"\r\n\"Vexo\",\"30\"\r\n\"Vexo\",\"15\"\r\n"
+                     "\"Vexo\",\"5\""},
         // Leading spaces, spaces after bare items and between a closing quote and its comma.
-        "  \"Vexo\"  , 75  ,\"Vexo\",50 ,   \"Vexo\" ,30,\"Vexo\",15,\"Vexo\",   5   \r\n",
+        SameListCase{
+            "SpacesAroundItems",
+            "  \"Vexo\"  , 75  ,\"Vexo\",50 ,   \"Vexo\" ,30,\"Vexo\",15,\"Vexo\",   5   \r\n"},
         // Whatever follows the tenth item is not read.
-        "\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5,\"Extra\",99,\"x\r\nmore",
-        "\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5\r\n\"Extra\",\"99\"\r\n"));
+        SameListCase{
+            "MoreItemsOnTheLine",
+            "\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5,\"Extra\",99,\"x\r\nmore"},
+        SameListCase{
+            "MoreLines",
+            "\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5\r\n\"Extra\",\"99\"\r\n"}),
+    [](const testing::TestParamInfo<SameListCase>& row) { return std::string(row.param.name); });
 
 struct LayoutCase {
+    const char* name;
     const char* bytes;
     TopList list;
 };
@@ -72,20 +91,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Two commas in a row enclose an empty item, and so do a comma and a line end, or an
         // empty line: a line end separates items exactly as a comma does.
-        LayoutCase{"\"A\",,\"B\",,\"C\",,\"D\",,\"E\",\r\n",
+        LayoutCase{"EmptyItemsBetweenCommas", "\"A\",,\"B\",,\"C\",,\"D\",,\"E\",\r\n",
                    listOf({"A", "B", "C", "D", "E"}, {"", "", "", "", ""})},
-        LayoutCase{"\"A\",1,\r\n\"B\",2\r\n\r\n\"C\",3,\"D\",4\r\n",
+        LayoutCase{"EmptyItemsAtLineEnds", "\"A\",1,\r\n\"B\",2\r\n\r\n\"C\",3,\"D\",4\r\n",
                    listOf({"A", "", "2", "C", "D"}, {"1", "B", "", "3", "4"})},
         // Quoted items keep commas and spaces; bare items lose their trailing spaces only;
         // whatever stands between a closing quote and the next separator is skipped.
-        LayoutCase{"\" Kiss, Anna \", 1 2 ,\"\",\"\",\"a,b,c\",x y  ,\"\"\"\",z,\"q\"r,s\r\n",
+        LayoutCase{"QuotedAndBareItems",
+                   "\" Kiss, Anna \", 1 2 ,\"\",\"\",\"a,b,c\",x y  ,\"\"\"\",z,\"q\"r,s\r\n",
                    listOf({" Kiss, Anna ", "", "a,b,c", "", "q"}, {"1 2", "", "x y", "z", "s"})},
         // A CR LF counts once, an LF CR twice.
-        LayoutCase{"A\r\n1\n\rB\r\r\nC\n\n\"D\"\n4\n5",
+        LayoutCase{"CRLFOnceLFCRTwice", "A\r\n1\n\rB\r\r\nC\n\n\"D\"\n4\n5",
                    listOf({"A", "", "", "", "4"}, {"1", "B", "C", "D", "5"})},
         // A quote that is never closed takes the rest of the bytes as its item.
-        LayoutCase{"A,1,B,2,C,3,D,4,E,\"5\r\nF,6\r\n",
-                   listOf({"A", "B", "C", "D", "E"}, {"1", "2", "3", "4", "5\r\nF,6\r\n"})}));
+        LayoutCase{"UnclosedQuoteTakesTheRest", "A,1,B,2,C,3,D,4,E,\"5\r\nF,6\r\n",
+                   listOf({"A", "B", "C", "D", "E"}, {"1", "2", "3", "4", "5\r\nF,6\r\n"})}),
+    [](const testing::TestParamInfo<LayoutCase>& row) { return std::string(row.param.name); });
 
 TEST(TopListFormatTest, NulBytesStayInTheirItems) {
     constexpr char raw[] = "\"A\0B\",1,\0,2,C,3,D,4,E,5";
@@ -103,27 +124,40 @@ TEST(TopListFormatTest, DecodesWindows1250) {
     EXPECT_EQ(list[0].score, QString::fromUtf8("Ű"));
 }
 
-class ShortFileTest : public testing::TestWithParam<std::pair<const char*, int>> {};
+struct ShortFileCase {
+    const char* name;
+    const char* bytes;
+    int found;
+};
+
+class ShortFileTest : public testing::TestWithParam<ShortFileCase> {};
 
 TEST_P(ShortFileTest, FewerThanTenItemsAreAnError) {
-    const auto& [bytes, found] = GetParam();
-    const TopListRead read = parseTopList(QByteArray(bytes));
+    const ShortFileCase& c = GetParam();
+    const TopListRead read = parseTopList(QByteArray(c.bytes));
     ASSERT_TRUE(read.error.has_value());
     const QString& message = read.error->message;
     EXPECT_TRUE(message.contains(QLatin1String("vurmalo.pont"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("tíz tétel helyett %1 tételt").arg(found)))
+    EXPECT_TRUE(message.contains(QStringLiteral("tíz tétel helyett %1 tételt").arg(c.found)))
         << message.toStdString();
     EXPECT_EQ(read.list, TopList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ShortFileTest,
-    testing::Values(std::pair{"", 0}, std::pair{"   ", 0}, std::pair{"\r\n", 1},
-                    std::pair{"\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\"", 9},
-                    std::pair{"\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\"\r\n", 9},
-                    std::pair{"\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",", 9},
-                    std::pair{"\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",  ", 9},
-                    std::pair{"\"Vexo\",75,\"Vex", 3}, std::pair{"\"", 1}));
+    testing::Values(
+        ShortFileCase{"Empty", "", 0}, ShortFileCase{"Blanks", "   ", 0},
+        ShortFileCase{"OneLineEnd", "\r\n", 1},
+        ShortFileCase{"NineItems", "\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\"", 9},
+        ShortFileCase{"NineItemsLineEnd",
+                      "\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\"\r\n", 9},
+        ShortFileCase{"NineItemsComma", "\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",",
+                      9},
+        ShortFileCase{"NineItemsCommaBlanks",
+                      "\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",  ", 9},
+        ShortFileCase{"ThreeItemsCutInAName", "\"Vexo\",75,\"Vex", 3},
+        ShortFileCase{"OneQuote", "\"", 1}),
+    [](const testing::TestParamInfo<ShortFileCase>& row) { return std::string(row.param.name); });
 
 TEST(TopListFormatTest, HugeInputsAreReadInOnePass) {
     constexpr qsizetype tenMegabytes = 10 * 1024 * 1024;
