@@ -3,7 +3,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vurmalo)
 set(CPACK_PACKAGE_VENDOR "Vurmalo")
-set(CPACK_PACKAGE_CONTACT "Vurmalo fejlesztők <vurmalo@localhost>")
+set(CPACK_PACKAGE_CONTACT "${VURMALO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Hungarian word-guessing game of the hangman kind")
 # Debian wants the long description in lines of under 80 columns.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder, unpacks it into a temporary root (nothing is
-# installed into the system), checks what it carries and what it depends on, and starts the
-# unpacked program on a private Xvfb in an empty folder: its main window maps and it writes the
-# default top list there.
+# Builds the Debian package from a build folder, has lintian judge it, unpacks it into a temporary
+# root (nothing is installed into the system), checks what it carries and what it depends on, and
+# starts the unpacked program on a private Xvfb in an empty folder: its main window maps and it
+# writes the default top list there.
 #
 # Usage: package-installs-and-starts.sh CPACK BUILD-DIR VERSION ICON-XPM
 set -euo pipefail
@@ -12,8 +12,8 @@ source "$(dirname -- "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 [[ $# -eq 4 ]] || fail "usage: $0 cpack build-dir version icon-xpm"
 cpack=$1 build=$2 version=$3 icon_xpm=$4
-for tool in dpkg dpkg-deb Xvfb xdotool convert compare identify readelf desktop-file-validate \
-    appstreamcli timeout; do
+for tool in dpkg dpkg-deb dpkg-parsechangelog lintian Xvfb xdotool convert compare identify readelf \
+    desktop-file-validate appstreamcli man timeout; do
     command -v "$tool" >/dev/null || fail "missing tool: $tool"
 done
 
@@ -21,6 +21,10 @@ E2E_WORK=$(mktemp -d -t vurmalo-package.XXXXXX)
 work=$E2E_WORK
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
+
+[[ -f $build/CPackConfig.cmake ]] ||
+    fail "$build holds no configured build with a package: build it first (./play, or" \
+        "cmake --preset play && cmake --build --preset play)"
 
 # The package, written into a folder of this test's own so that nothing it builds lands in the
 # build folder where other tests run.
@@ -50,25 +54,89 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-transla
 done
 note "Depends: $(field Depends)"
 
+# Debian's judge of a package. Every tag it gives fails the test, but for the informational ones
+# listed here with the reason they stay.
+allowed_tags=(
+    # cpack strips the program with a plain `strip`, which keeps the compiler's version notes
+    # (a few hundred bytes); the C run-time objects of the system carry them too.
+    binary-has-unneeded-section
+    # Immediate binding (-z now) is not part of Debian's default hardening either, so most of
+    # the archive carries this tag; the program resolves its Qt calls lazily as Debian's do.
+    hardening-no-bindnow
+)
+lintian_status=0
+lintian --fail-on none --display-info --tag-display-limit 0 --color never "$deb" \
+    >"$work/lintian.log" 2>&1 || lintian_status=$?
+[[ $lintian_status -eq 0 ]] ||
+    { cat "$work/lintian.log" >&2; fail "lintian did not run to its end (status $lintian_status)"; }
+# Lines such as "I: vurmalo: hardening-no-fortify-functions [usr/games/vurmalo]".
+tags=$(grep -E '^[A-Z]: ' "$work/lintian.log" || true)
+unexpected=
+while IFS= read -r line; do
+    [[ -n $line ]] || continue
+    read -r level _ tag _ <<<"$line"
+    allowed=0
+    for a in "${allowed_tags[@]}"; do
+        [[ $level == I: && $tag == "$a" ]] && allowed=1
+    done
+    ((allowed)) || unexpected+=$line$'\n'
+done <<<"$tags"
+if [[ -n $unexpected ]]; then
+    cat "$work/lintian.log" >&2
+    fail "lintian tags the package:"$'\n'"$unexpected"
+fi
+note "lintian: no error, no warning${tags:+, allowed: $(awk '{print $3}' <<<"$tags" | sort -u | tr '\n' ' ')}"
+
 # The files, and nothing else.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-expected_files='usr/bin/vurmalo
+expected_files='usr/games/vurmalo
 usr/share/applications/vurmalo.desktop
+usr/share/doc/vurmalo/changelog.gz
+usr/share/doc/vurmalo/copyright
 usr/share/icons/hicolor/128x128/apps/vurmalo.png
 usr/share/icons/hicolor/32x32/apps/vurmalo.png
 usr/share/icons/hicolor/64x64/apps/vurmalo.png
+usr/share/man/hu/man6/vurmalo.6.gz
+usr/share/man/man6/vurmalo.6.gz
 usr/share/metainfo/hu.vurmalo.Vurmalo.metainfo.xml'
 files=$(cd "$root" && find . -not -type d -printf '%P\n' | LC_ALL=C sort)
 [[ $files == "$expected_files" ]] || fail "the package carries other files than expected:"$'\n'"$(
     diff <(echo "$expected_files") <(echo "$files"))"
-[[ -x $root/usr/bin/vurmalo ]] || fail "usr/bin/vurmalo is not executable"
-! readelf -d "$root/usr/bin/vurmalo" | grep -E 'R(UN)?PATH' ||
+program=$root/usr/games/vurmalo
+[[ -x $program ]] || fail "usr/games/vurmalo is not executable"
+! readelf -d "$program" | grep -E 'R(UN)?PATH' ||
     fail "the installed program has its own library search path"
 desktop-file-validate "$root/usr/share/applications/vurmalo.desktop" ||
     fail "the installed desktop entry does not validate"
 appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "the installed tree does not validate with AppStream"; }
+exec_line=$(grep '^Exec=' "$root/usr/share/applications/vurmalo.desktop")
+[[ $exec_line == Exec=/usr/games/vurmalo ]] || fail "the desktop entry starts '$exec_line'"
+
+# The changelog names this version first; the licence is the same in the copyright file and the
+# AppStream metadata.
+gzip -dc "$root/usr/share/doc/vurmalo/changelog.gz" >"$work/changelog"
+changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+[[ $changelog_version == "$version" ]] ||
+    fail "the changelog's latest entry is $changelog_version, the package $version"
+licence=$(sed -n '/^Files: \*$/,/^$/s/^License: //p' "$root/usr/share/doc/vurmalo/copyright")
+[[ -n $licence ]] || fail "the copyright file has no licence for Files: *"
+metainfo_licence=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' \
+    "$root/usr/share/metainfo/hu.vurmalo.Vurmalo.metainfo.xml")
+[[ $metainfo_licence == "$licence" ]] ||
+    fail "the copyright file says $licence, the AppStream metadata $metainfo_licence"
+note "changelog $changelog_version, licence $licence"
+
+# The manual pages render, in Hungarian for a Hungarian locale.
+for page in man6/vurmalo.6.gz hu/man6/vurmalo.6.gz; do
+    text=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/$page" 2>"$work/man.log") ||
+        fail "man cannot render $page: $(cat "$work/man.log")"
+    [[ ! -s $work/man.log ]] || fail "man warns on $page: $(cat "$work/man.log")"
+    grep -q 'vurmalo.pont' <<<"$text" || fail "$page does not name the file vurmalo.pont"
+done
+MANWIDTH=80 man -l "$root/usr/share/man/hu/man6/vurmalo.6.gz" 2>/dev/null | grep -q 'LEÍRÁS' ||
+    fail "the Hungarian manual page has no LEÍRÁS section"
 
 # Each icon is the main window's XPM, enlarged by whole pixels where it is larger.
 for size in 32 64 128; do
@@ -85,7 +153,7 @@ note "files in place, icons equal to the XPM"
 start_xvfb
 game_dir=$work/game
 mkdir "$game_dir"
-(cd "$game_dir" && exec "$root/usr/bin/vurmalo") >"$work/game.log" 2>&1 &
+(cd "$game_dir" && exec "$program") >"$work/game.log" 2>&1 &
 E2E_GAME_PID=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vurmalo V1\.1$' 2>/dev/null |
