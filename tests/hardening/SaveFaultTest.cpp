@@ -95,7 +95,9 @@ void expectWriteError(const std::optional<FileError>& error, const char* writer)
 TEST_F(SaveFaultTest, SavesKilledAtRandomMomentsLeaveOneWholeList) {
     constexpr int savesPerChild = 400;
     constexpr int wantedKills = 300;
-    constexpr auto timeBudget = std::chrono::seconds(20);
+    // The kills usually land within seconds; a sanitizer build forks slowly (about 0.15 s a
+    // kill on a busy machine), so the budget leaves room for the wanted kills there too.
+    constexpr auto timeBudget = std::chrono::seconds(60);
     const QByteArray bytesA = formatSaved(listA());
     const QByteArray bytesB = formatSaved(listB());
     ASSERT_FALSE(TopListaFileKiiras(dir(), listA()).has_value());
