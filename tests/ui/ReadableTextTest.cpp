@@ -101,7 +101,9 @@ Rendering rendered(QWidget& box) {
 // A Fusion palette with a dark window and base, as dark desktop themes give it: light text, and
 // the disabled texts a middle grey.
 QPalette darkPalette() {
-    QPalette dark = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    // The factory hands over the style it makes; only its palette is kept.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette dark = fusion->standardPalette();
     const QColor window(53, 53, 53);
     const QColor base(42, 42, 42);
     const QColor light(255, 255, 255);
