@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace vurmalo {
 
 namespace {
@@ -33,16 +35,28 @@ void keepFileMode(QSaveFile& file, const QString& path) {
     file.setPermissions(old.permissions() & ~userRights);
 }
 
+// Whether this user may create a file in the folder of the list file (behind a link, of the file
+// it points to): the temporary file of the atomic save needs that.
+[[nodiscard]] bool folderTakesNewFiles(const QString& path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return QFileInfo(QFileInfo(target.isEmpty() ? path : target).absolutePath()).isWritable();
+}
+
+// The outcome of the atomic save, and whether the folder was what stopped it: it took no new
+// file, or it did not let the new file replace the old one (a sticky folder where the list
+// belongs to another user, a list mounted on its own).
+struct AtomicSave {
+    std::optional<FileError> error;
+    bool folderRefused = false;
+};
+
 // Writes the whole file through a temporary file that is renamed over the old one, so the file
 // on disk is always either the old list or the new one, never a half-written one.
-[[nodiscard]] std::optional<FileError> writeTopListFile(const QDir& dir, const QByteArray& bytes) {
-    const QString path = topListPath(dir);
-    if (QFileInfo(path).isDir()) {
-        return writeError(directoryInTheWay());
-    }
+[[nodiscard]] AtomicSave saveAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return writeError(QStringLiteral("nem hozható létre (%1)").arg(file.errorString()));
+        return {writeError(QStringLiteral("nem hozható létre (%1)").arg(file.errorString())),
+                !folderTakesNewFiles(path)};
     }
     keepFileMode(file, path);
     // The explicit flush matters: a short write found only while committing would not stop
@@ -50,12 +64,47 @@ void keepFileMode(QSaveFile& file, const QString& path) {
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return writeError(QStringLiteral("az írás nem sikerült (%1)").arg(reason));
+        return {writeError(QStringLiteral("az írás nem sikerült (%1)").arg(reason))};
     }
     if (!file.commit()) {
+        // A refused rename leaves the old file as it was and the temporary file removed.
+        return {writeError(QStringLiteral("a mentés nem sikerült (%1)").arg(file.errorString())),
+                file.error() == QFileDevice::RenameError};
+    }
+    return {};
+}
+
+// Writes the list into the file itself, for a folder that lets this user change the file but not
+// replace it. The file stays the same file, so it keeps its owner, group and mode; but a save
+// broken off midway leaves it cut short. It is never created here, so nothing in the folder
+// changes but the list.
+[[nodiscard]] std::optional<FileError> writeInPlace(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly)) {
+        return writeError(QStringLiteral("nem nyitható meg írásra (%1)").arg(file.errorString()));
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        return writeError(QStringLiteral("az írás nem sikerült (%1)").arg(file.errorString()));
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
         return writeError(QStringLiteral("a mentés nem sikerült (%1)").arg(file.errorString()));
     }
     return std::nullopt;
+}
+
+// Saves atomically wherever the folder allows it, and otherwise writes the existing file in place.
+[[nodiscard]] std::optional<FileError> writeTopListFile(const QDir& dir, const QByteArray& bytes) {
+    const QString path = topListPath(dir);
+    if (QFileInfo(path).isDir()) {
+        return writeError(directoryInTheWay());
+    }
+    AtomicSave atomic = saveAtomically(path, bytes);
+    // Only an ordinary file is written in place: a pipe of that name could block the write.
+    if (atomic.folderRefused && QFileInfo(path).isFile()) {
+        return writeInPlace(path, bytes);
+    }
+    return std::move(atomic.error);
 }
 
 }  // namespace

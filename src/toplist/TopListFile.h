@@ -22,7 +22,9 @@ struct TopListRead {
     std::optional<FileError> error;
 };
 
-// The top-list file operations, each on the file "vurmalo.pont" of the given directory.
+// The top-list file operations, each on the file "vurmalo.pont" of the given directory. The two
+// writers replace the file atomically where the folder allows it; where it does not, but the file
+// itself may be written, they write the file in place.
 
 // Creates the file with the default list unless an ordinary file of that name exists.
 [[nodiscard]] std::optional<FileError> FileMegletVizsgalat(const QDir& dir);
@@ -30,7 +32,7 @@ struct TopListRead {
 [[nodiscard]] std::optional<FileError> AlapTopListaKiiras(const QDir& dir);
 // Reads the ten items of the list.
 [[nodiscard]] TopListRead TopListaBeolvasas(const QDir& dir);
-// Writes the list in the saved form (every item quoted), replacing the file atomically.
+// Writes the list in the saved form (every item quoted).
 [[nodiscard]] std::optional<FileError> TopListaFileKiiras(const QDir& dir, const TopList& list);
 
 }  // namespace vurmalo

@@ -237,8 +237,10 @@ TEST_F(SaveFaultTest, AUserWithoutWriteRightsKeepsTheOldFile) {
         mode_t fileMode;
     };
     // Folder 0777 with a file 0444: the folder would allow the replacing rename, the file's own
-    // bits say no, and a file the player made read-only is respected.
-    const Case cases[] = {{"folder not writable", 0555, 0644}, {"file read-only", 0777, 0444}};
+    // bits say no, and a file the player made read-only is respected. A folder that takes no new
+    // file leaves the file to be written in place, so there the file is read-only too.
+    const Case cases[] = {{"neither folder nor file writable", 0555, 0444},
+                          {"file read-only", 0777, 0444}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(chmod(folder.constData(), c.folderMode), 0);
@@ -271,6 +273,103 @@ TEST_F(SaveFaultTest, AUserWithoutWriteRightsKeepsTheOldFile) {
         EXPECT_EQ(strays(), QStringList{});
     }
     chmod(folder.constData(), 0700);
+}
+
+// A list longer than any the writers write, so that a file written in place without being cut
+// to its new length would show the old tail.
+[[nodiscard]] TopList longList() {
+    TopList list;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i] = {QStringLiteral("Egy igen hossz\u00fa n\u00e9v, %1. hely").arg(i + 1),
+                   QString::number(1000 - static_cast<int>(i))};
+    }
+    return list;
+}
+
+struct FolderCase {
+    const char* what;
+    mode_t folderMode;
+    mode_t fileMode;
+    // The file belongs to the saving user; otherwise to another user (root), which needs root.
+    bool saversOwnFile;
+    bool saved;
+};
+
+// Where the folder lets this user change the list but not replace it (no new file may be made
+// in it, or it is sticky and the list belongs to another user), both writers write the file in
+// place: the new bytes, the same owner and mode, nothing else in the folder. Where the list may
+// not be written either, both fail and the file stays as it was, byte for byte.
+TEST_F(SaveFaultTest, AFolderThatRefusesTheReplacementGetsTheFileWrittenInPlace) {
+    const FolderCase cases[] = {
+        {"read-only folder, file writable by everyone", 0555, 0666, false, true},
+        {"read-only folder, the saver's own file", 0555, 0640, true, true},
+        {"read-only folder, the saver's own read-only file", 0555, 0444, true, false},
+        {"read-only folder, another user's file", 0555, 0644, false, false},
+        {"sticky folder, another user's file writable by everyone", 01777, 0666, false, true},
+        {"sticky folder, another user's file", 01777, 0644, false, false},
+    };
+    const bool root = geteuid() == 0;
+    const passwd* nobody = getpwnam("nobody");
+    if (root && nobody == nullptr) {
+        GTEST_SKIP() << "there is no user nobody to save as";
+    }
+    const QByteArray old = formatSaved(longList());
+    const QByteArray folder = QFile::encodeName(dir().path());
+    const QByteArray file = QFile::encodeName(filePath());
+    const std::vector<QByteArray> newBytes = {formatDefault(), formatSaved(listB())};
+    int ran = 0;
+    for (const FolderCase& c : cases) {
+        if (!root && !c.saversOwnFile) {
+            continue;
+        }
+        for (std::size_t w = 0; w < writers().size(); ++w) {
+            const Writer writer = writers()[w];
+            SCOPED_TRACE(std::string(c.what) + ", " + writer.name);
+            ASSERT_EQ(chmod(folder.constData(), 0700), 0);
+            // The case before may have left the file read-only (there is none before the first).
+            chmod(file.constData(), 0600);
+            {
+                QFile put(filePath());
+                ASSERT_TRUE(put.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_EQ(put.write(old), old.size());
+            }
+            if (root) {
+                const uid_t owner = c.saversOwnFile ? nobody->pw_uid : 0;
+                const gid_t group = c.saversOwnFile ? nobody->pw_gid : 0;
+                ASSERT_EQ(chown(file.constData(), owner, group), 0);
+            }
+            ASSERT_EQ(chmod(file.constData(), c.fileMode), 0);
+            ASSERT_EQ(chmod(folder.constData(), c.folderMode), 0);
+            struct stat before {};
+            ASSERT_EQ(stat(file.constData(), &before), 0);
+
+            const auto save = [this, &writer] {
+                const std::optional<FileError> error = writer.write(dir());
+                return error ? error->message.toUtf8() : QByteArrayLiteral("ok");
+            };
+            const std::optional<QByteArray> outcome =
+                root ? runAsNobody(save) : std::optional<QByteArray>(save());
+            ASSERT_EQ(chmod(folder.constData(), 0700), 0);
+            ASSERT_TRUE(outcome.has_value()) << "the child saving as nobody failed";
+            if (c.saved) {
+                EXPECT_EQ(*outcome, "ok");
+                EXPECT_EQ(fileBytes(), newBytes[w]);
+            } else {
+                EXPECT_TRUE(outcome->contains("vurmalo.pont") &&
+                            QString::fromUtf8(*outcome).contains(QStringLiteral("nem írható")))
+                    << outcome->toStdString();
+                EXPECT_EQ(fileBytes(), old);
+            }
+            struct stat after {};
+            ASSERT_EQ(stat(file.constData(), &after), 0);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_gid, before.st_gid);
+            EXPECT_EQ(strays(), QStringList{});
+            ++ran;
+        }
+    }
+    std::cout << "[ figures  ] " << ran << " saves as " << (root ? "nobody" : "this user") << "\n";
 }
 
 // Root may write any file, so for root a read-only file is no obstacle: the save replaces it, as

@@ -195,7 +195,9 @@ TEST_F(TopListFileTest, MissingRightsKeepTheOldFileAndStopTheRead) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "running as root: permission bits do not stop root from writing";
     }
+    // A folder that takes no new file and a file that takes no write: no way to save is left.
     putFile(savedForm);
+    ASSERT_EQ(chmod(QFile::encodeName(filePath()).constData(), 0444), 0);
     ASSERT_EQ(chmod(QFile::encodeName(dir().path()).constData(), 0555), 0);
     const std::optional<FileError> error = AlapTopListaKiiras(dir());
     chmod(QFile::encodeName(dir().path()).constData(), 0755);
