@@ -54,7 +54,7 @@ FrmTopLista::FrmTopLista(const QDir& dir, std::function<QString()> totalText, QW
     cmdKilepes_->setFocus();
 
     for (int place = 1; place <= 5; ++place) {
-        boxes_.nameBox(place).setValidator(new NameValidator(&boxes_.nameBox(place)));
+        new NameValidator(boxes_.nameBox(place));
     }
 
     // Key preview: the window sees every key before the control that has the focus.

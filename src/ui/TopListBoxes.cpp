@@ -2,6 +2,7 @@
 
 #include "toplist/TopListFile.h"
 #include "ui/DisplayContrast.h"
+#include "ui/NameValidator.h"
 #include "ui/ProgramEnd.h"
 #include "ui/Twips.h"
 #include "ui/WindowSetup.h"
@@ -108,7 +109,7 @@ TopList TopListBoxes::list() const {
 
 void TopListBoxes::setList(const TopList& list) {
     for (int place = 1; place <= 5; ++place) {
-        nameBox(place).setText(list[index(place)].name);
+        showName(nameBox(place), list[index(place)].name);
         scoreBox(place).setText(list[index(place)].score);
     }
 }
