@@ -6,7 +6,8 @@
 # First the windowless logic (Google Benchmark, the median of ten repetitions of a "Hardware" draw,
 # a "Minden" draw and a whole round; goal for a "Hardware" draw: under 2 us), then the windows
 # (run-window-bench.sh: start to mapped window and peak memory against a bare Qt Widgets window
-# over RUNS interleaved starts, and the latency of a letter guess).
+# over RUNS interleaved starts, and the latency of a letter guess), last the closing window's save
+# and end (run-save-bench.sh, RUNS runs of 200 saves; with --against it compares two builds).
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -32,3 +33,7 @@ printf '%-22s %14s %14s\n' benchmark 'wall time' 'CPU time'
 printf '\n'
 
 "$here/run-window-bench.sh" "$build" "$runs"
+printf '\n'
+
+printf "The closing window's save, Enter to the list written and the end asked for:\n"
+"$here/run-save-bench.sh" "$build" "$runs"
