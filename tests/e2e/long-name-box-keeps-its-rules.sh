@@ -18,6 +18,10 @@ click "$GAME_WIN" $KILEPES_X $KILEPES_Y
 closing=$(wait_window "$TOPLIST_TITLE" 10) || fail "Kilépés did not open the closing window"
 focus_window "$closing"
 note "closing window $closing, place 2 opened"
+# It opens centred over the main window, on the category row. Without a window manager nothing
+# stacks the main window above it again, so it is moved into the corner, where it covers only
+# the picture, before the clicks into the main window.
+xdotool windowmove "$closing" 0 0
 
 # Back in the main window: a round lost by eight wrong letters.
 focus_window "$GAME_WIN"

@@ -86,7 +86,9 @@ check_language() {
         fail "the list changed before the question was answered"
     xdotool key "alt+$yes"
     wait_window_gone "$BOX_TITLE" 10 || fail "Alt+$yes did not answer the question"
-    cmp -s <(printf '%s' "$DEFAULT_FORM") "$GAME_DIR/vurmalo.pont" ||
+    # The box leaves the screen before its answer is acted on: the file may follow a moment later.
+    holds_default_form() { cmp -s <(printf '%s' "$DEFAULT_FORM") "$GAME_DIR/vurmalo.pont"; }
+    retry 10 holds_default_form ||
         fail "Yes did not write the default list under LANG=$lang: $(cat -A "$GAME_DIR/vurmalo.pont")"
     note "the reset question answered Alt+$yes, not Alt+$foreign_yes"
 
