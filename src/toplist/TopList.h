@@ -3,8 +3,12 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace vurmalo {
+
+// The name of the top-list file in the folder the game runs in.
+inline constexpr char topListFileName[] = "vurmalo.pont";
 
 // One place of the top list: the player's name and the score, both held as text.
 struct TopListEntry {
@@ -19,5 +23,16 @@ using TopList = std::array<TopListEntry, 5>;
 
 // The default list: "Vexo" on every place with 75, 50, 30, 15 and 5.
 [[nodiscard]] TopList defaultTopList();
+
+// What a failed file operation says: the file and the reason, ready to show to the player.
+struct FileError {
+    QString message;
+};
+
+// The list read from the file, or why it could not be read.
+struct TopListRead {
+    TopList list;
+    std::optional<FileError> error;
+};
 
 }  // namespace vurmalo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toplist/TopListFile.h"
+#include "toplist/TopList.h"
 
 #include <QString>
 

@@ -9,19 +9,6 @@
 
 namespace vurmalo {
 
-inline constexpr char topListFileName[] = "vurmalo.pont";
-
-// What a failed file operation says: the file and the reason, ready to show to the player.
-struct FileError {
-    QString message;
-};
-
-// The list read from the file, or why it could not be read.
-struct TopListRead {
-    TopList list;
-    std::optional<FileError> error;
-};
-
 // The top-list file operations, each on the file "vurmalo.pont" of the given directory. The two
 // writers replace the file atomically where the folder allows it; where it does not, but the file
 // itself may be written, they write the file in place.

@@ -3,6 +3,8 @@
 #include "toplist/TopListErrors.h"
 #include "toplist/Windows1250.h"
 
+#include <QList>
+
 #include <optional>
 
 namespace vurmalo {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "toplist/TopList.h"
-#include "toplist/TopListFile.h"
 
 #include <QByteArray>
 
