@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace vurmalo {
 
 // The controls of the main window whose texts the game reads and writes.
@@ -15,6 +17,9 @@ enum class Control {
     txtEgyBetu,
     txtMegfejtes,
 };
+
+// How many controls the game reads and writes: Control runs from 0 to controlCount - 1.
+inline constexpr std::size_t controlCount = static_cast<std::size_t>(Control::txtMegfejtes) + 1;
 
 // Message-box styles: 0 plain with an OK button, 16 with the stop icon.
 enum class MessageStyle { Plain = 0, Stop = 16 };

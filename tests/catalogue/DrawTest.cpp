@@ -16,6 +16,9 @@
 namespace vurmalo {
 namespace {
 
+using test::drawValue;
+using test::ScriptedRandom;
+
 // The largest number the generator may give.
 const double justBelowOne = std::nextafter(1.0, 0.0);
 
@@ -25,12 +28,6 @@ const double justBelowOne = std::nextafter(1.0, 0.0);
         throw std::invalid_argument("no such category");
     }
     return *found;
-}
-
-// A generator value in the middle of the slice of [0, 1) that gives the draw number.
-[[nodiscard]] double rFor(QStringView categoryName, int number) {
-    const Category& c = category(categoryName);
-    return (number - c.first + 0.5) / c.span;
 }
 
 [[nodiscard]] std::string utf8(QStringView text) {
@@ -110,25 +107,31 @@ TEST_P(DrawEntry, TakesOneReseedAndOneNumberPerAttemptUntilAnEntry) {
 
 const DrawCase drawCases[] = {
     {"HardwareFirstNumber", u"Hardware", {0.0}, "BILLENTYŰZET", "Hardware", 1},
-    {"HardwareAsksFor1401", u"Hardware", {rFor(u"Hardware", 1401)}, "BILLENTYŰZET", "Hardware", 1},
-    {"HardwareLastEntry", u"Hardware", {rFor(u"Hardware", 1420)}, "WEBKAMERA", "Hardware", 1},
+    {"HardwareAsksFor1401",
+     u"Hardware",
+     {drawValue(u"Hardware", 1401)},
+     "BILLENTYŰZET",
+     "Hardware",
+     1},
+    {"HardwareLastEntry", u"Hardware", {drawValue(u"Hardware", 1420)}, "WEBKAMERA", "Hardware", 1},
     {"HardwareSkipsEmptyNumbers",
      u"Hardware",
-     {rFor(u"Hardware", 1421), justBelowOne, rFor(u"Hardware", 1500), rFor(u"Hardware", 1412)},
+     {drawValue(u"Hardware", 1421), justBelowOne, drawValue(u"Hardware", 1500),
+      drawValue(u"Hardware", 1412)},
      "MIKROFON",
      "Hardware",
      4},
-    {"FilmcimFirst", u"Filmcím", {rFor(u"Filmcím", 1)}, "MÚMIA", "Filmcím", 1},
+    {"FilmcimFirst", u"Filmcím", {drawValue(u"Filmcím", 1)}, "MÚMIA", "Filmcím", 1},
     {"FilmcimSkipsEmptyTail",
      u"Filmcím",
-     {rFor(u"Filmcím", 122), rFor(u"Filmcím", 200), rFor(u"Filmcím", 121)},
+     {drawValue(u"Filmcím", 122), drawValue(u"Filmcím", 200), drawValue(u"Filmcím", 121)},
      "LILA AKÁC",
      "Filmcím",
      3},
-    {"FilmcimSzentfazek", u"Filmcím", {rFor(u"Filmcím", 117)}, "SZENTFAZÉK", "Filmcím", 1},
+    {"FilmcimSzentfazek", u"Filmcím", {drawValue(u"Filmcím", 117)}, "SZENTFAZÉK", "Filmcím", 1},
     {"OrszagSzentfazek",
      u"Ország, Város",
-     {rFor(u"Ország, Város", 283)},
+     {drawValue(u"Ország, Város", 283)},
      "SZENTFAZÉK",
      "Ország, Város",
      1},
@@ -140,48 +143,48 @@ const DrawCase drawCases[] = {
      1},
     {"ZeneSkipsEmptyTail",
      u"Zene",
-     {justBelowOne, rFor(u"Zene", 543), rFor(u"Zene", 542)},
+     {justBelowOne, drawValue(u"Zene", 543), drawValue(u"Zene", 542)},
      "HUPIKÉK TÖRPIKÉK",
      "Zene",
      3},
     {"TargyTopOfTheIntervalIsEmpty",
      u"Tárgy",
-     {justBelowOne, rFor(u"Tárgy", 860)},
+     {justBelowOne, drawValue(u"Tárgy", 860)},
      "SZÉKTÁMLA",
      "Tárgy",
      2},
     {"FogalomSkipsEmptyTail",
      u"Fogalom",
-     {justBelowOne, rFor(u"Fogalom", 1036), rFor(u"Fogalom", 1035)},
+     {justBelowOne, drawValue(u"Fogalom", 1036), drawValue(u"Fogalom", 1035)},
      "TÉRERŐ",
      "Fogalom",
      3},
     {"NovenyAllatNeverReachesHardware",
      u"Növény, Állat",
-     {justBelowOne, rFor(u"Növény, Állat", 1373)},
+     {justBelowOne, drawValue(u"Növény, Állat", 1373)},
      "HARANGVIRÁG",
      "Növény, Állat",
      2},
     {"NovenyAllatKardhal",
      u"Növény, Állat",
-     {rFor(u"Növény, Állat", 1296)},
+     {drawValue(u"Növény, Állat", 1296)},
      "KARDHAL",
      "Növény, Állat",
      1},
     {"MindenFirst", u"Minden", {0.0}, "MÚMIA", "Filmcím", 1},
     {"MindenNeverReachesHardware",
      u"Minden",
-     {justBelowOne, rFor(u"Minden", 1374), rFor(u"Minden", 706)},
+     {justBelowOne, drawValue(u"Minden", 1374), drawValue(u"Minden", 706)},
      "MIKROFON",
      "Tárgy",
      3},
-    {"MindenMonitorIsTargy", u"Minden", {rFor(u"Minden", 854)}, "MONITOR", "Tárgy", 1},
-    {"MindenLastEntry", u"Minden", {rFor(u"Minden", 1373)}, "HARANGVIRÁG", "Növény, Állat", 1},
-    {"MindenKardhalFromFilms", u"Minden", {rFor(u"Minden", 39)}, "KARDHAL", "Filmcím", 1},
+    {"MindenMonitorIsTargy", u"Minden", {drawValue(u"Minden", 854)}, "MONITOR", "Tárgy", 1},
+    {"MindenLastEntry", u"Minden", {drawValue(u"Minden", 1373)}, "HARANGVIRÁG", "Növény, Állat", 1},
+    {"MindenKardhalFromFilms", u"Minden", {drawValue(u"Minden", 39)}, "KARDHAL", "Filmcím", 1},
     {"MindenSkipsEveryEmptyTail",
      u"Minden",
-     {rFor(u"Minden", 150), rFor(u"Minden", 600), rFor(u"Minden", 999), rFor(u"Minden", 1100),
-      rFor(u"Minden", 430)},
+     {drawValue(u"Minden", 150), drawValue(u"Minden", 600), drawValue(u"Minden", 999),
+      drawValue(u"Minden", 1100), drawValue(u"Minden", 430)},
      "MANHATTAN",
      "Zene",
      5},

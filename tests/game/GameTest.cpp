@@ -1,5 +1,7 @@
 #include "CaseName.h"
 #include "FakeGameView.h"
+#include "ScriptedRandom.h"
+
 #include "game/Game.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,9 @@ class SolutionTest : public GameTest, public ::testing::WithParamInterface<Solut
 TEST_P(SolutionTest, FullSolutionIsComparedPositionByPosition) {
     const SolutionCase c = GetParam();
     start(c.drawNumber);
+    if (c.accepted) {
+        random.queueDrawNumber(matrix);  // the next puzzle
+    }
     solution(QString::fromUtf16(c.guess));
     EXPECT_EQ(view.messages.size(), c.accepted ? 1 : 0);
     if (c.accepted) {
@@ -217,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameTest, RightSolutionAfterThreeErrorsAddsFivePoints) {
     start(csekk);
+    random.queueDrawNumber(matrix);
     for (const char16_t* wrong : {u"A", u"B", u"D"}) {
         letter(QString::fromUtf16(wrong));
     }
@@ -226,6 +232,7 @@ TEST_F(GameTest, RightSolutionAfterThreeErrorsAddsFivePoints) {
 
 TEST_F(GameTest, EighthErrorByAWrongSolutionLosesTheRound) {
     start(csekk);
+    random.queueDrawNumber(matrix);
     for (int i = 0; i < 7; ++i) {
         solution(u"X"_s);
     }
@@ -239,10 +246,13 @@ TEST_F(GameTest, EighthErrorByAWrongSolutionLosesTheRound) {
 
 TEST_F(GameTest, TotalScoreAddsUpWonAndLostRounds) {
     start(csekk);
-    solution(u"CSEKK"_s);  // +10, next puzzle MÚMIA (the script has run out)
+    random.queueDrawNumber(matrix);
+    random.queueDrawNumber(csekk);
+    solution(u"CSEKK"_s);  // +10, next puzzle MÁTRIX
     for (int i = 0; i < 8; ++i) {
         letter(u"Q"_s);  // -3
     }
+    EXPECT_EQ(game.state().Rejtveny, u"CSEKK"_s);
     EXPECT_EQ(shown(Control::txtOsszesPontszam), u"7"_s);
     EXPECT_EQ(game.state().OsszPont, 7);
 }
