@@ -111,7 +111,6 @@ private:
         closer_->forget();
     }
 
-    // Types the text one character to a key press, as a keyboard or an input method sends it.
     std::unique_ptr<QTemporaryDir> temp_;
     std::unique_ptr<test::MessageBoxAnswerer> closer_;
     QList<int> ends_;

@@ -1,7 +1,7 @@
 #include "toplist/Ranking.h"
 
 #include "CaseName.h"
-#include "ListOf.h"
+#include "RankingCases.h"
 #include "TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +56,7 @@ TEST(SzamErtekOverflowTest, LongTextsAreReadInOnePass) {
     EXPECT_DOUBLE_EQ(SzamErtek(manyBlanks), 42.0);
 }
 
-struct RankingCase {
-    const char* total;
-    std::optional<int> place;
-    TopList before;
-    TopList after;
-};
+using test::RankingCase;
 
 class TopListaBeszurasTest : public testing::TestWithParam<RankingCase> {};
 
@@ -72,37 +67,13 @@ TEST_P(TopListaBeszurasTest, InsertsTheTotalAtTheFirstPlaceItReaches) {
     EXPECT_EQ(list, c.after);
 }
 
-const TopList defaultList =
-    listOf({"Vexo", "Vexo", "Vexo", "Vexo", "Vexo"}, {"75", "50", "30", "15", "5"});
-const TopList handEdited = listOf({"A", "B", "C", "D", "E"}, {"10", "50", "30", "15", "5"});
-const TopList oddScores = listOf({"A", "B", "C", "D", "E"}, {"75", "", "50", "abc", "5"});
-
-INSTANTIATE_TEST_SUITE_P(
-    Totals, TopListaBeszurasTest,
-    testing::Values(
-        RankingCase{"", std::nullopt, defaultList, defaultList},
-        RankingCase{"75", 1, defaultList,
-                    listOf({"", "Vexo", "Vexo", "Vexo", "Vexo"}, {"75", "75", "50", "30", "15"})},
-        RankingCase{"50", 2, defaultList,
-                    listOf({"Vexo", "", "Vexo", "Vexo", "Vexo"}, {"75", "50", "50", "30", "15"})},
-        RankingCase{"16", 4, defaultList,
-                    listOf({"Vexo", "Vexo", "Vexo", "", "Vexo"}, {"75", "50", "30", "16", "15"})},
-        RankingCase{"5", 5, defaultList,
-                    listOf({"Vexo", "Vexo", "Vexo", "Vexo", ""}, {"75", "50", "30", "15", "5"})},
-        RankingCase{"4", std::nullopt, defaultList, defaultList},
-        RankingCase{"-3", std::nullopt, defaultList, defaultList},
-        RankingCase{" 1e2", 1, defaultList,
-                    listOf({"", "Vexo", "Vexo", "Vexo", "Vexo"}, {" 1e2", "75", "50", "30", "15"})},
-        RankingCase{"20", 1, handEdited,
-                    listOf({"", "A", "B", "C", "D"}, {"20", "10", "50", "30", "15"})},
-        RankingCase{"0", 2, oddScores,
-                    listOf({"A", "", "B", "C", "D"}, {"75", "0", "", "50", "abc"})},
-        RankingCase{"-1", std::nullopt, oddScores, oddScores}),
-    [](const testing::TestParamInfo<RankingCase>& row) {
-        const RankingCase& c = row.param;
-        return "Total" + caseName(c.total) +
-               (c.place ? "TakesPlace" + std::to_string(*c.place) : std::string("RanksNowhere"));
-    });
+INSTANTIATE_TEST_SUITE_P(Totals, TopListaBeszurasTest, testing::ValuesIn(test::rankingCases()),
+                         [](const testing::TestParamInfo<RankingCase>& row) {
+                             const RankingCase& c = row.param;
+                             return "Total" + caseName(c.total) +
+                                    (c.place ? "TakesPlace" + std::to_string(*c.place)
+                                             : std::string("RanksNowhere"));
+                         });
 
 }  // namespace
 }  // namespace vurmalo

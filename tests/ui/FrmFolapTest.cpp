@@ -43,9 +43,6 @@ const QString mumiaMasked = QStringLiteral("_  _  _  _  _");
 const QString wonText = QStringLiteral(u"   S I K E R Ü L T  ! ! !\n\nG R A T U L Á L O K  ! ! !");
 const QString lostText = QStringLiteral(
     u"Sajnos ez most nem sikerült.\n\n      Talán a következő.\n\nA Helyes megfejtés: MÚMIA");
-
-// Types the text key by key. Qt Test's keyClicks takes ASCII only, so every character goes as a
-// key event that carries the character as its text, as a keyboard layout would send it.
 }  // namespace
 
 class FrmFolapTest : public QObject {

@@ -1,8 +1,10 @@
 #include "MessageBoxAnswerer.h"
+#include "RankingCases.h"
 #include "TopListFileBytes.h"
 #include "TopListWindowChecks.h"
 #include "TypeText.h"
 
+#include "toplist/TopListFile.h"
 #include "ui/FrmTopLista.h"
 #include "ui/FrmTopListaMutat.h"
 #include "ui/ProgramEnd.h"
@@ -15,8 +17,11 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 using vurmalo::FrmTopLista;
+using vurmalo::test::RankingCase;
+using vurmalo::test::rankingCases;
 using vurmalo::test::typeText;
 
 // The closing window over a temporary directory whose top-list file starts as the default list.
@@ -61,8 +66,6 @@ private:
         return places;
     }
 
-    // Types the text one character to a key press, the way a keyboard or an input method
-    // delivers it; an emoji arrives as one key press carrying both halves of its surrogate pair.
     // Activates another window of the program and then the closing window again.
     void leaveAndComeBack() {
         QWidget other;
@@ -96,45 +99,37 @@ private slots:
     }
 
     void ranksTheTotalOnActivation_data() {
-        QTest::addColumn<QString>("total");
-        QTest::addColumn<int>("place");
-        QTest::addColumn<QStringList>("texts");
-
-        const QStringList unchanged{"Vexo", "75",   "Vexo", "50",   "Vexo",
-                                    "30",   "Vexo", "15",   "Vexo", "5"};
-        QTest::newRow("no round finished") << "" << 0 << unchanged;
-        QTest::newRow("75 ties place 1")
-            << "75" << 1
-            << QStringList{"", "75", "Vexo", "75", "Vexo", "50", "Vexo", "30", "Vexo", "15"};
-        QTest::newRow("50 goes above the old 50")
-            << "50" << 2
-            << QStringList{"Vexo", "75", "", "50", "Vexo", "50", "Vexo", "30", "Vexo", "15"};
-        QTest::newRow("16 takes place 4")
-            << "16" << 4
-            << QStringList{"Vexo", "75", "Vexo", "50", "Vexo", "30", "", "16", "Vexo", "15"};
-        QTest::newRow("5 replaces place 5")
-            << "5" << 5
-            << QStringList{"Vexo", "75", "Vexo", "50", "Vexo", "30", "Vexo", "15", "", "5"};
-        QTest::newRow("4 ranks nowhere") << "4" << 0 << unchanged;
-        QTest::newRow("negative ranks nowhere") << "-3" << 0 << unchanged;
+        QTest::addColumn<int>("row");
+        const std::vector<RankingCase>& cases = rankingCases();
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            QTest::newRow(cases[i].name) << static_cast<int>(i);
+        }
     }
 
     void ranksTheTotalOnActivation() {
-        QFETCH(QString, total);
-        QFETCH(int, place);
-        QFETCH(QStringList, texts);
+        QFETCH(int, row);
+        const RankingCase& ranking = rankingCases().at(static_cast<std::size_t>(row));
+        // The default list stays in its default form; any other goes in through a save.
+        if (ranking.before != vurmalo::defaultTopList()) {
+            QVERIFY(!vurmalo::TopListaFileKiiras(dir(), ranking.before));
+        }
+        const QByteArray file = readTopListBytes(dir());
 
-        QVERIFY(openWithTotal(total));
+        QVERIFY(openWithTotal(QString::fromUtf8(ranking.total)));
 
+        QStringList texts;
+        for (const vurmalo::TopListEntry& entry : ranking.after) {
+            texts << entry.name << entry.score;
+        }
         QCOMPARE(boxTexts(), texts);
-        const QList<int> expectedOpen = place == 0 ? QList<int>{} : QList<int>{place};
+        const QList<int> expectedOpen = ranking.place ? QList<int>{*ranking.place} : QList<int>{};
         QCOMPARE(editablePlaces(), expectedOpen);
-        const QString focused =
-            place == 0 ? QStringLiteral("cmdKilepes") : QStringLiteral("txtTopNev%1").arg(place);
+        const QString focused = ranking.place ? QStringLiteral("txtTopNev%1").arg(*ranking.place)
+                                              : QStringLiteral("cmdKilepes");
         QVERIFY(QApplication::focusWidget() != nullptr);
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
         // Ranking alone writes nothing.
-        QCOMPARE(readTopListBytes(dir()), QByteArray(defaultFormBytes));
+        QCOMPARE(readTopListBytes(dir()), file);
         QVERIFY(ends_.isEmpty());
     }
 
