@@ -18,8 +18,11 @@ struct TopListEntry {
     friend bool operator==(const TopListEntry&, const TopListEntry&) = default;
 };
 
-// The five places of the top list, place 1 first, in the order of the file.
-using TopList = std::array<TopListEntry, 5>;
+// The top list has five places, numbered 1 to 5.
+inline constexpr int placeCount = 5;
+
+// The places of the top list, place 1 first, in the order of the file.
+using TopList = std::array<TopListEntry, placeCount>;
 
 // The default list: "Vexo" on every place with 75, 50, 30, 15 and 5.
 [[nodiscard]] TopList defaultTopList();

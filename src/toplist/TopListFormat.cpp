@@ -11,7 +11,8 @@ namespace vurmalo {
 
 namespace {
 
-constexpr int itemCount = 10;
+// A name and a score for each place.
+constexpr int itemCount = 2 * placeCount;
 constexpr char quote = '"';
 constexpr char comma = ',';
 constexpr char space = ' ';

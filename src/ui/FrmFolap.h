@@ -11,9 +11,6 @@
 #include <array>
 #include <memory>
 
-class QComboBox;
-class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -49,11 +46,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Makes the controls of the window's table, puts them in the tab order and binds the members
+    // and the game's text boxes to them.
     void createControls();
-    // Gives every control the name a screen reader announces: the caption of its label, or a
-    // name of its own where no caption names it alone.
-    void nameForScreenReaders();
-    void arrangeTabOrder();
     void installKeyPreview();
     void connectButtons();
     [[nodiscard]] QLineEdit* textBox(Control control) const;
@@ -66,24 +61,9 @@ private:
     std::unique_ptr<RandomSource> ownedRandom_;
     Game game_;
 
+    // The controls the window itself uses; the game reaches the others through textBoxes_.
     GallowsPicture* pboxRajz = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QFrame* Shape1 = nullptr;
-    QFrame* Shape2 = nullptr;
-    QLineEdit* txtEzMarVolt = nullptr;
-    QLineEdit* txtOsszesPontszam = nullptr;
-    QLineEdit* txtAktualisPontszam = nullptr;
-    QLineEdit* txtMufaj = nullptr;
-    QLineEdit* txtTitok = nullptr;
-    QLineEdit* txtMegfejtes = nullptr;
     QLineEdit* txtEgyBetu = nullptr;
-    QComboBox* txtMufajValaszto = nullptr;
     QPushButton* cmdOpenInfo = nullptr;
     QPushButton* cmdKilepes = nullptr;
     QPushButton* cmdOpenTopList = nullptr;
@@ -91,8 +71,8 @@ private:
     QPushButton* cmdMegfejtesOK = nullptr;
     QPushButton* cmdEgyBetuOK = nullptr;
 
-    // The boxes behind the game's controls, in the order of Control.
-    std::array<QLineEdit*, 8> textBoxes_{};
+    // The text boxes behind the game's controls, in the order of Control.
+    std::array<QLineEdit*, controlCount> textBoxes_{};
 
     // The other windows, each open at most once; they are top-level windows of their own.
     QPointer<FrmInfo> frmInfo_;

@@ -1,6 +1,6 @@
 #include "ui/FrmInfo.h"
 
-#include "ui/Twips.h"
+#include "ui/ControlTable.h"
 #include "ui/WindowIcons.h"
 #include "ui/WindowSetup.h"
 
@@ -13,55 +13,72 @@
 namespace vurmalo {
 namespace {
 
-struct LabelRow {
-    const char* name;
-    int left;
-    int top;
-    int width;
-    int height;
-    const char16_t* caption;
-};
+constexpr TwipsSize clientArea{6060, 4080};
+constexpr Qt::Alignment labelAlignment = Qt::AlignLeft | Qt::AlignTop;
 
-// The labels top to bottom, in twips.
-constexpr std::array<LabelRow, 7> labels{{
-    {"Label3", 120, 120, 2295, 255, u"Játékleírás"},
-    {"Label8", 120, 600, 5655, 855,
-     u"Egy feladványkor elérhető maximális pontszám 10 pont. Minden rontott betü vagy megfejtés "
-     u"után az elérhető pontszám egyel csökken. Egy feladvány alkalmával 8 hibát lehet véteni. "
-     u"Sikertelen megfejtés esetén 3 pont levonódik a végeredményből."},
-    {"Label6", 120, 1560, 5775, 255, u"!!! A feladványokban ékezetes betük is használhatók !!!"},
-    {"Label4", 120, 2040, 5655, 495,
-     u"A program ingyenes és szabadon továbbadható; a használata közben fellépő hibákért a "
-     u"készítői nem vállalnak felelősséget."},
-    {"Label5", 4080, 2760, 1455, 255, u"Jó szórakozást !!!"},
-    {"Label1", 120, 3240, 2775, 255, u"A programot készítette:"},
-    {"Label2", 120, 3600, 2775, 255, u"A Vurmalo fejlesztői"},
+// The controls top to bottom. The labels break a caption too long for their width into lines.
+constexpr std::array<ControlRow, 8> controlRows{{
+    {.name = u"Label3",
+     .kind = Kind::Label,
+     .rect = {120, 120, 2295, 255},
+     .text = u"Játékleírás",
+     .alignment = labelAlignment},
+    {.name = u"Label8",
+     .kind = Kind::Label,
+     .rect = {120, 600, 5655, 855},
+     .text = u"Egy feladványkor elérhető maximális pontszám 10 pont. Minden rontott betü vagy "
+             u"megfejtés után az elérhető pontszám egyel csökken. Egy feladvány alkalmával 8 "
+             u"hibát lehet véteni. Sikertelen megfejtés esetén 3 pont levonódik a "
+             u"végeredményből.",
+     .alignment = labelAlignment},
+    {.name = u"Label6",
+     .kind = Kind::Label,
+     .rect = {120, 1560, 5775, 255},
+     .text = u"!!! A feladványokban ékezetes betük is használhatók !!!",
+     .alignment = labelAlignment},
+    {.name = u"Label4",
+     .kind = Kind::Label,
+     .rect = {120, 2040, 5655, 495},
+     .text = u"A program ingyenes és szabadon továbbadható; a használata közben fellépő hibákért "
+             u"a készítői nem vállalnak felelősséget.",
+     .alignment = labelAlignment},
+    {.name = u"Label5",
+     .kind = Kind::Label,
+     .rect = {4080, 2760, 1455, 255},
+     .text = u"Jó szórakozást !!!",
+     .alignment = labelAlignment},
+    {.name = u"Label1",
+     .kind = Kind::Label,
+     .rect = {120, 3240, 2775, 255},
+     .text = u"A programot készítette:",
+     .alignment = labelAlignment},
+    {.name = u"Label2",
+     .kind = Kind::Label,
+     .rect = {120, 3600, 2775, 255},
+     .text = u"A Vurmalo fejlesztői",
+     .alignment = labelAlignment},
+    // The only control that takes the focus. Not a default button: Esc and Enter do nothing.
+    {.name = u"cmdBezar", .kind = Kind::Button, .rect = {5040, 3480, 855, 375}, .text = u"Bezár"},
 }};
+static_assert(tableIsSound(controlRows, clientArea));
 
 }  // namespace
 
 FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmInfo"));
-    setUpFixedWindow(*this, twipsSize(6060, 4080));
+    setUpFixedWindow(*this, clientArea.pixels());
     setWindowTitle(QStringLiteral("Információ"));
     setWindowIcon(infoIcon());
     // Every text of the window, the button's included, is in the same face and size.
-    setFont(garamond(9.75));
+    setFont(garamond(standardPointSize));
 
-    for (const LabelRow& row : labels) {
-        auto* label = new QLabel(QString::fromUtf16(row.caption), this);
-        label->setObjectName(QLatin1String(row.name));
-        label->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
+    const Controls<controlRows> controls(*this);
+    for (std::size_t row = 0; row < controlRows.size(); ++row) {
+        if (controlRows[row].kind == Kind::Label) {
+            static_cast<QLabel*>(controls[row])->setWordWrap(true);
+        }
     }
-
-    // The only control that takes the focus. Not a default button: Esc and Enter do nothing.
-    auto* cmdBezar = new QPushButton(QStringLiteral("Bezár"), this);
-    cmdBezar->setObjectName(QStringLiteral("cmdBezar"));
-    cmdBezar->setGeometry(twipsRect(5040, 3480, 855, 375));
-    cmdBezar->setAutoDefault(false);
-    cmdBezar->setDefault(false);
+    QPushButton* cmdBezar = controls.get<rowOf(controlRows, u"cmdBezar")>();
     cmdBezar->setFocus();
     connect(cmdBezar, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -2,9 +2,9 @@
 
 #include "toplist/Ranking.h"
 #include "toplist/TopListFile.h"
+#include "ui/ControlTable.h"
 #include "ui/NameValidator.h"
 #include "ui/ProgramEnd.h"
-#include "ui/Twips.h"
 #include "ui/WindowIcons.h"
 #include "ui/WindowSetup.h"
 
@@ -14,12 +14,27 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <array>
 #include <utility>
 
 namespace vurmalo {
 namespace {
 
-const TopListBoxes::Layout boxesLayout{QRect(120, 120, 4455, 375), {720, 1200, 1680, 2160, 2640}};
+constexpr TwipsSize clientArea{4680, 3735};
+
+// The heading, the place labels and the boxes.
+constexpr auto listRows = topListControlRows({120, 120, 4455, 375}, {720, 1200, 1680, 2160, 2640});
+// The window's own controls.
+constexpr std::array<ControlRow, 1> ownRows{{
+    {.name = u"cmdKilepes",
+     .kind = Kind::Button,
+     .rect = {1320, 3240, 2415, 375},
+     .text = u"Köszönöm a játékot",
+     .pointSize = standardPointSize},
+}};
+// Every control of the window.
+constexpr auto controlRows = joinedRows(listRows, ownRows);
+static_assert(tableIsSound(controlRows, clientArea));
 
 [[nodiscard]] bool isEnter(const QEvent& event) {
     if (event.type() != QEvent::KeyPress) {
@@ -32,28 +47,21 @@ const TopListBoxes::Layout boxesLayout{QRect(120, 120, 4455, 375), {720, 1200, 1
 }  // namespace
 
 FrmTopLista::FrmTopLista(const QDir& dir, std::function<QString()> totalText, QWidget* parent)
-    : QWidget(parent),
-      dir_(dir),
-      totalText_(std::move(totalText)),
-      boxes_(*this, dir, boxesLayout) {
+    : QWidget(parent), dir_(dir), totalText_(std::move(totalText)), boxes_(*this, dir, listRows) {
     setObjectName(QStringLiteral("frmTopLista"));
-    setUpSizableWindow(*this, twipsSize(4680, 3735));
+    setUpSizableWindow(*this, clientArea.pixels());
     setWindowTitle(QStringLiteral("Top Lista"));
     setWindowIcon(topListIcon());
 
-    cmdKilepes_ = new QPushButton(QStringLiteral("Köszönöm a játékot"), this);
-    cmdKilepes_->setObjectName(QStringLiteral("cmdKilepes"));
-    cmdKilepes_->setFont(garamond(9.75));
-    cmdKilepes_->setGeometry(twipsRect(1320, 3240, 2415, 375));
-    cmdKilepes_->setAutoDefault(false);
-    cmdKilepes_->setDefault(false);
+    const Controls<ownRows> controls(*this);
+    cmdKilepes_ = controls.get<rowOf(ownRows, u"cmdKilepes")>();
     connect(cmdKilepes_, &QPushButton::clicked, this, &FrmTopLista::saveAndEnd);
 
     // The button comes first in the tab order; until a name box opens it is the only stop.
     boxes_.chainTabOrderAfter(*cmdKilepes_);
     cmdKilepes_->setFocus();
 
-    for (int place = 1; place <= 5; ++place) {
+    for (int place = 1; place <= placeCount; ++place) {
         new NameValidator(boxes_.nameBox(place));
     }
 

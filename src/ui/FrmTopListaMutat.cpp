@@ -1,45 +1,55 @@
 #include "ui/FrmTopListaMutat.h"
 
 #include "toplist/TopListFile.h"
+#include "ui/ControlTable.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgramEnd.h"
-#include "ui/Twips.h"
 #include "ui/WindowIcons.h"
 #include "ui/WindowSetup.h"
 
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <array>
+
 namespace vurmalo {
 namespace {
 
-// The heading is wider than the client area and runs off its right edge, as it always has.
-const TopListBoxes::Layout boxesLayout{QRect(0, 120, 4815, 375), {600, 1200, 1800, 2400, 3000}};
+constexpr TwipsSize clientArea{4725, 4110};
 
-QPushButton* makeButton(QWidget& window, const QString& name, const QString& caption, QRect rect) {
-    auto* button = new QPushButton(caption, &window);
-    button->setObjectName(name);
-    button->setFont(garamond(9.75));
-    button->setGeometry(rect);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
+// The heading, the place labels and the boxes. The heading is wider than the client area and
+// runs off its right edge, as it always has.
+constexpr auto listRows = topListControlRows({0, 120, 4815, 375}, {600, 1200, 1800, 2400, 3000},
+                                             /*headingOverhangs=*/true);
+// The window's own controls.
+constexpr std::array<ControlRow, 2> ownRows{{
+    {.name = u"cmdTopListaTorles",
+     .kind = Kind::Button,
+     .rect = {840, 3600, 1575, 375},
+     .text = u"&Törlés",
+     .pointSize = standardPointSize},
+    {.name = u"cmdBezar",
+     .kind = Kind::Button,
+     .rect = {2760, 3600, 1575, 375},
+     .text = u"&Bezár",
+     .pointSize = standardPointSize},
+}};
+// Every control of the window.
+constexpr auto controlRows = joinedRows(listRows, ownRows);
+static_assert(tableIsSound(controlRows, clientArea));
 
 }  // namespace
 
 FrmTopListaMutat::FrmTopListaMutat(const QDir& dir, QWidget* parent)
-    : QWidget(parent), dir_(dir), boxes_(*this, dir, boxesLayout) {
+    : QWidget(parent), dir_(dir), boxes_(*this, dir, listRows) {
     setObjectName(QStringLiteral("frmTopListaMutat"));
-    setUpSizableWindow(*this, twipsSize(4725, 4110));
+    setUpSizableWindow(*this, clientArea.pixels());
     setWindowTitle(QStringLiteral("Top Lista"));
     setWindowIcon(topListIcon());
 
-    QPushButton* cmdTopListaTorles =
-        makeButton(*this, QStringLiteral("cmdTopListaTorles"), QStringLiteral("&Törlés"),
-                   twipsRect(840, 3600, 1575, 375));
-    QPushButton* cmdBezar = makeButton(*this, QStringLiteral("cmdBezar"), QStringLiteral("&Bezár"),
-                                       twipsRect(2760, 3600, 1575, 375));
+    const Controls<ownRows> controls(*this);
+    QPushButton* cmdTopListaTorles = controls.get<rowOf(ownRows, u"cmdTopListaTorles")>();
+    QPushButton* cmdBezar = controls.get<rowOf(ownRows, u"cmdBezar")>();
     connect(cmdTopListaTorles, &QPushButton::clicked, this, &FrmTopListaMutat::resetAfterQuestion);
     connect(cmdBezar, &QPushButton::clicked, this, &QWidget::close);
     QWidget::setTabOrder(cmdBezar, cmdTopListaTorles);

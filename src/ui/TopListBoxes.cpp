@@ -1,51 +1,34 @@
 #include "ui/TopListBoxes.h"
 
 #include "toplist/TopListFile.h"
-#include "ui/DisplayContrast.h"
 #include "ui/NameValidator.h"
 #include "ui/ProgramEnd.h"
-#include "ui/Twips.h"
-#include "ui/WindowSetup.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
 namespace vurmalo {
 namespace {
 
-// Columns of a row, in twips: the place label, the name box and the score box.
-constexpr int labelLeft = 120;
-constexpr int labelSize = 375;
-constexpr int nameLeft = 600;
-constexpr int nameWidth = 3015;
-constexpr int scoreLeft = 3720;
-constexpr int scoreWidth = 855;
-constexpr int boxHeight = 390;
-
-constexpr double textPointSize = 12;
-
-QLabel* makeLabel(QWidget& window, const QString& name, const QString& caption, QRect rect) {
-    auto* label = new QLabel(caption, &window);
-    label->setObjectName(name);
-    label->setFont(garamond(textPointSize));
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(rect);
-    return label;
+// Where topListControlRows() puts the name box and the score box of a place.
+[[nodiscard]] constexpr std::size_t nameRow(std::size_t index) {
+    return 2 + 3 * index;
+}
+[[nodiscard]] constexpr std::size_t scoreRow(std::size_t index) {
+    return 3 + 3 * index;
 }
 
-// A box that shows a text and cannot be reached until the window enables it.
-QLineEdit* makeBox(QWidget& window, const QString& name, QRect rect, Qt::Alignment alignment) {
-    auto* box = new QLineEdit(&window);
-    box->setObjectName(name);
-    box->setFont(garamond(textPointSize));
-    box->setAlignment(alignment | Qt::AlignVCenter);
-    box->setGeometry(rect);
-    box->setEnabled(false);
-    box->setReadOnly(true);
-    DisplayContrast::keepReadable(*box);
-    return box;
+[[nodiscard]] consteval bool boxesWhereExpected() {
+    const auto rows = topListControlRows({0, 0, 1, 1}, {0, 0, 0, 0, 0});
+    for (std::size_t i = 0; i < placeCount; ++i) {
+        if (rows[nameRow(i)].name != nameBoxNames[i] || rows[nameRow(i)].kind != Kind::Display ||
+            rows[scoreRow(i)].name != scoreBoxNames[i] || rows[scoreRow(i)].kind != Kind::Display) {
+            return false;
+        }
+    }
+    return true;
 }
+static_assert(boxesWhereExpected());
 
 [[nodiscard]] std::size_t index(int place) {
     return static_cast<std::size_t>(place - 1);
@@ -53,37 +36,23 @@ QLineEdit* makeBox(QWidget& window, const QString& name, QRect rect, Qt::Alignme
 
 }  // namespace
 
-TopListBoxes::TopListBoxes(QWidget& window, const QDir& dir, const Layout& layout)
+TopListBoxes::TopListBoxes(QWidget& window, const QDir& dir,
+                           std::span<const ControlRow, topListRowCount> rows)
     : window_(window), dir_(dir) {
-    makeLabel(window, QStringLiteral("Label1"), QStringLiteral("Vurmalo Top Lista"),
-              twipsRect(layout.heading.x(), layout.heading.y(), layout.heading.width(),
-                        layout.heading.height()));
-    for (int place = 1; place <= 5; ++place) {
-        const int top = layout.rowTops[index(place)];
-        QLabel* label = makeLabel(window, QStringLiteral("Label%1").arg(place + 1),
-                                  QStringLiteral("%1.").arg(place),
-                                  twipsRect(labelLeft, top, labelSize, labelSize));
-        QLineEdit* name = makeBox(window, QStringLiteral("txtTopNev%1").arg(place),
-                                  twipsRect(nameLeft, top, nameWidth, boxHeight), Qt::AlignLeft);
-        QLineEdit* score =
-            makeBox(window, QStringLiteral("txtTopPont%1").arg(place),
-                    twipsRect(scoreLeft, top, scoreWidth, boxHeight), Qt::AlignRight);
-        // The place number alone would be read out as "1." for both boxes of the row, so each
-        // box says which place and what it holds.
-        label->setBuddy(name);
-        name->setAccessibleName(QStringLiteral("%1. helyezett neve").arg(place));
-        score->setAccessibleName(QStringLiteral("%1. helyezett pontszáma").arg(place));
-        names_[index(place)] = name;
-        scores_[index(place)] = score;
+    std::array<QWidget*, topListRowCount> made{};
+    createControls(window, rows, made);
+    for (std::size_t i = 0; i < placeCount; ++i) {
+        names_[i] = static_cast<QLineEdit*>(made[nameRow(i)]);
+        scores_[i] = static_cast<QLineEdit*>(made[scoreRow(i)]);
     }
 }
 
 void TopListBoxes::chainTabOrderAfter(QWidget& first) {
     QWidget* previous = &first;
-    for (int place = 1; place <= 5; ++place) {
-        QWidget::setTabOrder(previous, names_[index(place)]);
-        QWidget::setTabOrder(names_[index(place)], scores_[index(place)]);
-        previous = scores_[index(place)];
+    for (int place = 1; place <= placeCount; ++place) {
+        QWidget::setTabOrder(previous, &nameBox(place));
+        QWidget::setTabOrder(&nameBox(place), &scoreBox(place));
+        previous = &scoreBox(place);
     }
 }
 
@@ -101,14 +70,14 @@ bool TopListBoxes::TopListaFrissites() {
 
 TopList TopListBoxes::list() const {
     TopList list;
-    for (int place = 1; place <= 5; ++place) {
+    for (int place = 1; place <= placeCount; ++place) {
         list[index(place)] = {nameBox(place).text(), scoreBox(place).text()};
     }
     return list;
 }
 
 void TopListBoxes::setList(const TopList& list) {
-    for (int place = 1; place <= 5; ++place) {
+    for (int place = 1; place <= placeCount; ++place) {
         showName(nameBox(place), list[index(place)].name);
         scoreBox(place).setText(list[index(place)].score);
     }

@@ -20,4 +20,22 @@ inline constexpr int twipsPerPixel = 15;
     return {twips(width), twips(height)};
 }
 
+// The size of a window's client area, in twips.
+struct TwipsSize {
+    int width;
+    int height;
+
+    [[nodiscard]] constexpr QSize pixels() const { return twipsSize(width, height); }
+};
+
+// A control's rectangle in twips, relative to the top-left corner of the client area.
+struct TwipsRect {
+    int left;
+    int top;
+    int width;
+    int height;
+
+    [[nodiscard]] constexpr QRect pixels() const { return twipsRect(left, top, width, height); }
+};
+
 }  // namespace vurmalo
