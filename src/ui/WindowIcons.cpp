@@ -9,7 +9,7 @@ namespace {
 // image format plugin at start-up.
 #include "ui/icons/info.xpm"
 #include "ui/icons/toplist.xpm"
-#include "ui/vurmalo.xpm"
+#include "ui/icons/vurmalo.xpm"
 
 }  // namespace
 

@@ -2,9 +2,15 @@
 """Draws the two window icons of the top-list and information windows as XPM files.
 
 32 x 32 pixels in the 16 colours of the classic VGA palette; run it from anywhere and it
-rewrites toplist.xpm and info.xpm beside itself.
+rewrites toplist.xpm and info.xpm beside itself. With --check it writes nothing and fails
+when either file differs from what it draws (a test of the build runs it so).
+
+The XPM files are committed: the program compiles all three icons of this folder in
+(src/ui/WindowIcons.cpp), and the build renders the installed PNGs from vurmalo.xpm
+(data/CMakeLists.txt). vurmalo.xpm, the stick figure on the gallows, is drawn by hand.
 """
 
+import sys
 from pathlib import Path
 
 SIZE = 32
@@ -85,8 +91,15 @@ def info_icon():
 
 def main():
     here = Path(__file__).resolve().parent
-    (here / "toplist.xpm").write_text(top_list_icon().xpm("toplist"), encoding="ascii")
-    (here / "info.xpm").write_text(info_icon().xpm("info"), encoding="ascii")
+    icons = {"toplist.xpm": top_list_icon().xpm("toplist"), "info.xpm": info_icon().xpm("info")}
+    if sys.argv[1:] == ["--check"]:
+        stale = [name for name, text in icons.items()
+                 if (here / name).read_text(encoding="ascii") != text]
+        for name in stale:
+            print(f"{name} differs from what make_icons.py draws", file=sys.stderr)
+        sys.exit(1 if stale else 0)
+    for name, text in icons.items():
+        (here / name).write_text(text, encoding="ascii")
 
 
 if __name__ == "__main__":
