@@ -125,10 +125,10 @@ using ScoreValues = std::array<double, std::tuple_size_v<TopList>>;
     // Arbitrary Unicode, lone surrogates included: one byte per character, and the text comes
     // back unchanged exactly when the code page can hold all of it.
     const QByteArray sample = bytes.left(unicodeSample);
-    std::vector<char16_t> units(static_cast<std::size_t>(sample.size() / 2));
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        units[i] = static_cast<char16_t>(static_cast<unsigned char>(sample[2 * i]) |
-                                         static_cast<unsigned char>(sample[2 * i + 1]) << 8);
+    std::vector<char16_t> units;
+    for (qsizetype i = 0; i + 1 < sample.size(); i += 2) {
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(sample[i]) |
+                                              static_cast<unsigned char>(sample[i + 1]) << 8));
     }
     const QString texts[] = {
         QString::fromUtf8(sample),
