@@ -2,6 +2,7 @@
 
 #include "catalogue/Categories.h"
 #include "toplist/TopListFile.h"
+#include "ui/ActiveWindowTracker.h"
 #include "ui/ControlTable.h"
 #include "ui/FrmInfo.h"
 #include "ui/FrmTopLista.h"
@@ -234,6 +235,7 @@ FrmFolap::FrmFolap(const QDir& dir, RandomSource* random, QWidget* parent)
       ownedRandom_(random == nullptr ? std::make_unique<ClockRandom>() : nullptr),
       game_(*this, random == nullptr ? *ownedRandom_ : *random) {
     setObjectName(QStringLiteral("frmFolap"));
+    ActiveWindowTracker::install();
     setUpFixedWindow(*this, clientArea.pixels());
     setWindowTitle(QStringLiteral("Vurmalo V") + QString::fromUtf16(programVersion));
     setWindowIcon(programIcon());
@@ -333,7 +335,10 @@ bool FrmFolap::eventFilter(QObject* watched, QEvent* event) {
 
 bool FrmFolap::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate) {
+    // Back from another window of the game the letter box takes the focus; back from another
+    // application the focus stays where the player left it or clicked.
+    if (event->type() == QEvent::WindowActivate &&
+        ActiveWindowTracker::cameFromAnotherWindow(*this)) {
         txtEgyBetu->setFocus(Qt::ActiveWindowFocusReason);
     }
     return handled;

@@ -2,6 +2,7 @@
 
 #include "toplist/Ranking.h"
 #include "toplist/TopListFile.h"
+#include "ui/ActiveWindowTracker.h"
 #include "ui/ControlTable.h"
 #include "ui/NameValidator.h"
 #include "ui/ProgramEnd.h"
@@ -49,6 +50,7 @@ static_assert(tableIsSound(controlRows, clientArea));
 FrmTopLista::FrmTopLista(const QDir& dir, std::function<QString()> totalText, QWidget* parent)
     : QWidget(parent), dir_(dir), totalText_(std::move(totalText)), boxes_(*this, dir, listRows) {
     setObjectName(QStringLiteral("frmTopLista"));
+    ActiveWindowTracker::install();
     setUpSizableWindow(*this, clientArea.pixels());
     setWindowTitle(QStringLiteral("Top Lista"));
     setWindowIcon(topListIcon());
@@ -73,7 +75,10 @@ FrmTopLista::FrmTopLista(const QDir& dir, std::function<QString()> totalText, QW
 }
 
 bool FrmTopLista::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
+    // Only a change of the game's active window ranks again: back from another application the
+    // list and a name typed so far stay as the player left them.
+    if (event->type() == QEvent::WindowActivate &&
+        ActiveWindowTracker::cameFromAnotherWindow(*this)) {
         rankOnActivation();
     }
     return QWidget::event(event);

@@ -26,7 +26,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Runs each time the window becomes the active window: reread the list, rank the total.
+    // Runs each time the window becomes the game's active window: reread the list, rank the total.
     void rankOnActivation();
     // The button and Enter: save the list as the boxes show it and end the program.
     void saveAndEnd();

@@ -1,3 +1,4 @@
+#include "AnotherApplication.h"
 #include "MessageBoxAnswerer.h"
 #include "TypeText.h"
 
@@ -25,6 +26,7 @@
 #include <memory>
 
 using namespace vurmalo;
+using vurmalo::test::AnotherApplication;
 using vurmalo::test::MessageBoxAnswerer;
 using vurmalo::test::typeText;
 
@@ -64,6 +66,7 @@ private slots:
     void enterAnywhereRunsTheLetterGuessOnce_data();
     void enterAnywhereRunsTheLetterGuessOnce();
     void activationPutsTheFocusIntoTheLetterBox();
+    void comingBackFromAnotherApplicationLeavesTheFocus();
     void roundLostInEightErrors();
     void roundsWon_data();
     void roundsWon();
@@ -469,6 +472,50 @@ void FrmFolapTest::activationPutsTheFocusIntoTheLetterBox() {
     QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdEgyBetuOK")), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), letterBox);
     QCOMPARE(textOf(QStringLiteral("txtEzMarVolt")), QString());
+}
+
+void FrmFolapTest::comingBackFromAnotherApplicationLeavesTheFocus() {
+    showAndActivate();
+    auto* letterBox = control<QLineEdit>(QStringLiteral("txtEgyBetu"));
+    QTRY_COMPARE(QApplication::focusWidget(), letterBox);
+    auto* category = control<QComboBox>(QStringLiteral("txtMufajValaszto"));
+
+    // The player switches to another program and comes back with a click into the category
+    // list: the activation leaves the focus there, and the category typed goes into the list.
+    AnotherApplication browser;
+    QVERIFY(browser.activate());
+    QVERIFY(!window().isActiveWindow());
+    QTest::mouseClick(category->lineEdit(), Qt::LeftButton);
+    window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window()));
+    QCOMPARE(QApplication::focusWidget(), category);
+    category->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Hardware"));
+    QCOMPARE(category->currentText(), QStringLiteral("Hardware"));
+    QCOMPARE(textOf(QStringLiteral("txtEgyBetu")), QString());
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdMufajValasztas")), Qt::LeftButton);
+    QCOMPARE(textOf(QStringLiteral("txtMufaj")), QStringLiteral("Hardware"));
+
+    // The last window of the game the player used is the information window, closed since;
+    // after a visit to another program the player comes back to the main window: that is a
+    // return from another window of the game, so the letter box takes the focus.
+    auto* solutionBox = control<QLineEdit>(QStringLiteral("txtMegfejtes"));
+    solutionBox->setFocus();
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdOpenInfo")), Qt::LeftButton);
+    QPointer<QWidget> info;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<FrmInfo*>(top) != nullptr) {
+            info = top;
+        }
+    }
+    QVERIFY(info);
+    QVERIFY(QTest::qWaitForWindowActive(info));
+    info->close();
+    QTRY_VERIFY(info.isNull());
+    QVERIFY(browser.activate());
+    window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window()));
+    QCOMPARE(QApplication::focusWidget(), letterBox);
 }
 
 void FrmFolapTest::roundLostInEightErrors() {

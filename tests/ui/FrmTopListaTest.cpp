@@ -1,3 +1,4 @@
+#include "AnotherApplication.h"
 #include "MessageBoxAnswerer.h"
 #include "RankingCases.h"
 #include "TopListFileBytes.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 using vurmalo::FrmTopLista;
+using vurmalo::test::AnotherApplication;
 using vurmalo::test::RankingCase;
 using vurmalo::test::rankingCases;
 using vurmalo::test::typeText;
@@ -316,6 +318,53 @@ private slots:
                                           "Vexo", "15", "Vexo", "5"}));
         QCOMPARE(editablePlaces(), (QList<int>{1, 2}));
         QVERIFY(ends_.isEmpty());
+    }
+
+    void comingBackFromAnotherApplicationKeepsTheTypedName() {
+        QVERIFY(openWithTotal(QStringLiteral("50")));
+        QLineEdit* name = box(QStringLiteral("txtTopNev2"));
+        typeText(name, QStringLiteral("Anna"));
+        const QStringList typed = boxTexts();
+        QCOMPARE(typed.mid(2, 2), (QStringList{"Anna", "50"}));
+
+        // The player asks in a chat how the name is spelt, the file changes meanwhile, and the
+        // player comes back, twice: the window stays as it was left and reads nothing.
+        QVERIFY(writeTopListBytes(dir(), savedDefaultBytes));
+        AnotherApplication chat;
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(chat.activate());
+            window_->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+            QCOMPARE(boxTexts(), typed);
+            QCOMPARE(editablePlaces(), QList<int>{2});
+            QCOMPARE(QApplication::focusWidget(), name);
+        }
+        typeText(name, QStringLiteral(" Kiss"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(ends_, QList<int>{0});
+        QCOMPARE(readTopListBytes(dir()),
+                 QByteArray("\"Vexo\",\"75\",\"Anna Kiss\",\"50\",\"Vexo\",\"50\",\"Vexo\","
+                            "\"30\",\"Vexo\",\"15\"\r\n"));
+    }
+
+    void anotherApplicationBetweenTwoGameWindowsStillRanksAgain() {
+        QVERIFY(openWithTotal(QStringLiteral("50")));
+        typeText(box(QStringLiteral("txtTopNev2")), QStringLiteral("Anna"));
+
+        // Away to another window of the game, from there to another application, and straight
+        // back to the closing window: the game's active window changed, so the list is read
+        // and the total inserted again, once.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        AnotherApplication chat;
+        QVERIFY(chat.activate());
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QCOMPARE(boxTexts(),
+                 (QStringList{"Vexo", "75", "", "50", "Vexo", "50", "Vexo", "30", "Vexo", "15"}));
+        QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("txtTopNev2")));
     }
 
     void longNamesFromTheFileAreKeptWhole() {
