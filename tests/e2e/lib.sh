@@ -2,9 +2,9 @@
 # screenshots and pixel reads. Sourced by each test script; the caller passes the game binary.
 # The package test sources it too, for fail, note, the cleanup on exit and start_xvfb.
 #
-# There is no window manager on the private server, so nothing activates a window by itself:
-# the scripts give the X input focus to a window (xdotool windowfocus) where a desktop would
-# have activated it, before they type into it.
+# There is no window manager on the private server unless a script starts one (start_openbox),
+# so nothing activates a window by itself: the scripts give the X input focus to a window
+# (xdotool windowfocus) where a desktop would have activated it, before they type into it.
 
 set -euo pipefail
 
@@ -15,6 +15,8 @@ readonly BOX_TITLE='^Vurmalo$'
 readonly TOPLIST_TITLE='^Top Lista$'
 
 E2E_XVFB_PID=
+E2E_WM_PID=
+E2E_OTHER_PID=
 E2E_GAME_PID=
 E2E_WORK=
 E2E_STARTED=$SECONDS
@@ -43,7 +45,7 @@ note() {
 
 e2e_cleanup() {
     local pid
-    for pid in $E2E_GAME_PID $E2E_XVFB_PID; do
+    for pid in $E2E_GAME_PID $E2E_OTHER_PID $E2E_WM_PID $E2E_XVFB_PID; do
         if kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -94,6 +96,54 @@ start_xvfb() {
     export XDG_RUNTIME_DIR=$E2E_WORK/runtime
     unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
     note "Xvfb on $DISPLAY"
+}
+
+# start_openbox: starts the openbox window manager on the private server, with a configuration
+# folder of its own, and waits until it manages windows: it then names its check window on the
+# root window.
+start_openbox() {
+    command -v openbox >/dev/null || fail "missing tool: openbox"
+    command -v xprop >/dev/null || fail "missing tool: xprop"
+    mkdir -p "$E2E_WORK/config" "$E2E_WORK/cache"
+    XDG_CONFIG_HOME=$E2E_WORK/config XDG_CACHE_HOME=$E2E_WORK/cache \
+        openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    local deadline=$((SECONDS + 20))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        kill -0 "$E2E_WM_PID" 2>/dev/null || fail "openbox ended: $(cat "$E2E_WORK/openbox.log")"
+        ((SECONDS < deadline)) || fail "openbox did not start managing windows"
+        sleep 0.1
+    done
+    note "openbox manages the windows"
+}
+
+# start_other_application: another program on the same desktop, a small xmessage window in the
+# top-left corner, away from the game's windows in the middle. Sets OTHER_WIN.
+start_other_application() {
+    command -v xmessage >/dev/null || fail "missing tool: xmessage"
+    xmessage -geometry +0+0 -title 'another application' 'another application' \
+        >/dev/null 2>&1 &
+    E2E_OTHER_PID=$!
+    OTHER_WIN=$(wait_window '^another application$' 20) ||
+        fail "the other application's window did not appear"
+    note "another application $OTHER_WIN"
+}
+
+# activate_window ID: makes the window the active one through the window manager, as a task bar
+# or Alt+Tab does, and waits until it is.
+activate_window() {
+    timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+        fail "the window manager did not activate window $1"
+    wait_active "$1" 10 || fail "window $1 is not the active window"
+}
+
+# wait_active ID SECONDS: true once the window manager names the window as the active one.
+wait_active() {
+    local deadline=$((SECONDS + $2))
+    until [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
 }
 
 # use_hungarian_keyboard: gives the private server a Hungarian layout, on which the accented
