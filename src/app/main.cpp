@@ -1,4 +1,5 @@
 #include "ui/FrmFolap.h"
+#include "ui/PlatformChoice.h"
 #include "ui/ProgramEnd.h"
 #include "ui/QtTranslations.h"
 #include "ui/WindowIcons.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 
 int main(int argc, char* argv[]) {
+    vurmalo::preferX11Platform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vurmalo"));
     vurmalo::installQtTranslations();

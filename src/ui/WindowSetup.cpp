@@ -1,5 +1,7 @@
 #include "ui/WindowSetup.h"
 
+#include "ui/FixedWindowSizer.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -61,7 +63,7 @@ constexpr char16_t hungarianLetters[] = u"ÁÉÍÓÖŐÚÜŰáéíóöőúüű";
 
 void setUpFixedWindow(QWidget& window, QSize clientSize) {
     window.setWindowFlags(closeButtonOnly | Qt::MSWindowsFixedSizeDialogHint);
-    window.setFixedSize(clientSize);
+    FixedWindowSizer::fix(window, clientSize);
 }
 
 void setUpSizableWindow(QWidget& window, QSize clientSize) {
