@@ -15,6 +15,7 @@ readonly BOX_TITLE='^Vurmalo$'
 readonly TOPLIST_TITLE='^Top Lista$'
 
 E2E_XVFB_PID=
+E2E_WESTON_PID=
 E2E_WM_PID=
 E2E_OTHER_PID=
 E2E_GAME_PID=
@@ -45,7 +46,7 @@ note() {
 
 e2e_cleanup() {
     local pid
-    for pid in $E2E_GAME_PID $E2E_OTHER_PID $E2E_WM_PID $E2E_XVFB_PID; do
+    for pid in $E2E_GAME_PID $E2E_OTHER_PID $E2E_WM_PID $E2E_WESTON_PID $E2E_XVFB_PID; do
         if kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -144,6 +145,86 @@ wait_active() {
         ((SECONDS < deadline)) || return 1
         sleep 0.05
     done
+}
+
+# start_weston: starts the Weston compositor as a window on the private server (its x11 backend,
+# which gives it a seat), with Xwayland and its debugging interface, and waits until its desktop
+# shell runs. Sets WESTON_WIN (its output: an X window on the private server, whose coordinates
+# are the compositor's), WESTON_SOCKET (the Wayland display name) and XWAYLAND_DISPLAY.
+start_weston() {
+    local tool
+    for tool in weston weston-debug Xwayland; do
+        command -v "$tool" >/dev/null || fail "missing tool: $tool"
+    done
+    WESTON_SOCKET=vurmalo-e2e-$$
+    weston --backend=x11-backend.so --width=1024 --height=768 --no-config --xwayland --debug \
+        --socket="$WESTON_SOCKET" --log="$E2E_WORK/weston.log" >/dev/null 2>&1 &
+    E2E_WESTON_PID=$!
+    local deadline=$((SECONDS + 30))
+    until scene_graph 2>/dev/null | grep -q 'background for output'; do
+        kill -0 "$E2E_WESTON_PID" 2>/dev/null || fail "weston ended: $(tail "$E2E_WORK/weston.log")"
+        ((SECONDS < deadline)) || fail "weston's desktop did not come up"
+        sleep 0.2
+    done
+    XWAYLAND_DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
+        "$E2E_WORK/weston.log" | head -n 1)
+    [[ -n $XWAYLAND_DISPLAY ]] || fail "weston did not start Xwayland"
+    WESTON_WIN=$(timeout 10 xdotool search --sync --class '^Weston Compositor$' | head -n 1) ||
+        true
+    [[ -n $WESTON_WIN ]] || fail "no window of weston's output"
+    note "weston on $WESTON_SOCKET, its output $WESTON_WIN, Xwayland on $XWAYLAND_DISPLAY"
+}
+
+# scene_graph: what the compositor shows, view by view, from its debugging interface.
+scene_graph() {
+    WAYLAND_DISPLAY=$WESTON_SOCKET timeout 10 weston-debug scene-graph
+}
+
+# weston_window TITLE: prints "ROLE LEFT TOP RIGHT BOTTOM" for the shown top-level window of the
+# title: its role (xdg_toplevel for a Wayland client, (null) for an X11 one through Xwayland)
+# and its client area, the opaque part of it within the title bar and borders, in the
+# compositor's coordinates (right and bottom exclusive).
+weston_window() {
+    scene_graph | awk -v title="$1" '
+        /^\tView / {
+            role = ""; found = index($0, "top-level window '"'"'" title "'"'"'") > 0
+            if (match($0, /role [^,]*,/)) role = substr($0, RSTART + 5, RLENGTH - 6)
+            next
+        }
+        found && /^\t\t\[opaque:/ {
+            gsub(/[][(),>:-]/, " ")
+            print role, $2, $3, $4, $5
+            exit
+        }'
+}
+
+# wait_weston_window TITLE SECONDS: waits for the window and prints as weston_window does.
+wait_weston_window() {
+    local deadline=$((SECONDS + $2)) found
+    until found=$(weston_window "$1") && [[ -n $found ]]; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+    echo "$found"
+}
+
+# ink_spans FILE X Y W H [rows]: prints "FIRST LAST" for each run of columns of the rectangle
+# that hold dark pixels (darker than middle grey), from left to right, in image coordinates;
+# with "rows", the runs of rows from top to bottom instead.
+ink_spans() {
+    local scale="$4x1!" offset=$2 size=$4 field=1
+    if [[ ${6:-} == rows ]]; then
+        scale="1x$5!" offset=$3 size=$5 field=2
+    fi
+    convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -negate \
+        -scale "$scale" -depth 8 txt:- |
+        awk -F'[,:]' -v offset="$offset" -v size="$size" -v field="$field" '
+            !/^#/ {
+                at = $field + offset; ink = ($0 !~ /gray\(0\)/)
+                if (ink && start == "") start = at
+                if (!ink && start != "") { print start, at - 1; start = "" }
+            }
+            END { if (start != "") print start, offset + size - 1 }'
 }
 
 # use_hungarian_keyboard: gives the private server a Hungarian layout, on which the accented
