@@ -51,8 +51,10 @@ find_buttons() {
     BUTTONS_Y=$(((first + last) / 2))
 }
 
+# press X Y: a click at a point of the desktop; the pointer rests there a moment first, so that
+# the window below has taken it before the button goes down.
 press() {
-    xdotool mousemove --window "$WESTON_WIN" "$1" "$2" click 1
+    xdotool mousemove --window "$WESTON_WIN" "$1" "$2" sleep 0.2 click 1
 }
 
 # still_running WHAT: the game must survive the click for a while.
@@ -90,11 +92,18 @@ gone_after() {
     note "$2: $1"
 }
 
-# open_from_main X Y TITLE: clicks a button of the main window at client coordinates.
+# open_from_main X Y TITLE: clicks a button of the main window at client coordinates. In a run
+# beside other tests such a click once went unanswered (the window did not open), so it is
+# tried again; another click on a window already open would only raise it.
 open_from_main() {
     client_area 'Vurmalo V1.1' || fail "the main window is not shown"
-    press $((LEFT + $1)) $((TOP + $2))
-    wait_weston_window "$3" 10 >/dev/null || fail "$3 did not open"
+    local try
+    for try in 1 2 3; do
+        press $((LEFT + $1)) $((TOP + $2))
+        wait_weston_window "$3" 5 >/dev/null && return
+        note "$3 did not open after click $try"
+    done
+    fail "$3 did not open"
 }
 
 readonly INFO_X=308 INFO_Y=148  # cmdOpenInfo at 264,136 89x25
