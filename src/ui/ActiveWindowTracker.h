@@ -9,8 +9,8 @@ namespace vurmalo {
 
 // Follows which of the program's own windows (the game's windows, its message boxes and dialogs;
 // not popups such as a drop-down list) was made active last. Qt reports a window's activation
-// also when the player comes back from another application; a window asks returnedFrom() to
-// tell a real change of the program's active window from such a return.
+// also when the player comes back from another application; a window asks
+// cameFromAnotherWindow() to tell a real change of the program's active window from such a return.
 class ActiveWindowTracker : public QObject {
     Q_OBJECT
 
