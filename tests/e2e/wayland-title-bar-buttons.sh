@@ -51,10 +51,28 @@ find_buttons() {
     BUTTONS_Y=$(((first + last) / 2))
 }
 
-# press X Y: a click at a point of the desktop; the pointer rests there a moment first, so that
-# the window below has taken it before the button goes down.
+# press X Y: a click at a point of the desktop. The pointer comes from a few pixels away, so that
+# the compositor sees it move onto the window even when it already stood there, rests a moment
+# and holds the button a moment.
 press() {
-    xdotool mousemove --window "$WESTON_WIN" "$1" "$2" sleep 0.2 click 1
+    xdotool mousemove --window "$WESTON_WIN" $(($1 - 8)) $(($2 + 8)) sleep 0.1 \
+        mousemove --window "$WESTON_WIN" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1
+}
+
+# press_until X Y CHECK ARGS...: clicks until the check holds, three times at most, the check
+# running before each further click so that a late answer is not undone. After a window has
+# been minimised, Weston leaves no window active, and the first click into the main window only
+# activates it (every time); and in runs beside other tests a click now and then went
+# unanswered (nothing happened, the game ran on).
+press_until() {
+    local x=$1 y=$2 try
+    shift 2
+    for try in 1 2 3; do
+        press "$x" "$y"
+        retry 5 "$@" && return
+        note "no answer to click $try at $x,$y"
+    done
+    return 1
 }
 
 # still_running WHAT: the game must survive the click for a while.
@@ -67,14 +85,13 @@ still_running() {
 # its size of WIDTH x HEIGHT, through its maximise button.
 maximise_and_back() {
     find_buttons "$1"
-    press "$MAXIMISE_X" "$BUTTONS_Y"
     grown() { client_area "$1" && ((RIGHT - LEFT > $2 + 100 && BOTTOM - TOP > $3 + 100)); }
-    retry 10 grown "$@" || fail "$1 did not grow when maximised"
+    press_until "$MAXIMISE_X" "$BUTTONS_Y" grown "$@" || fail "$1 did not grow when maximised"
     still_running "maximising $1"
     find_buttons "$1"
-    press "$MAXIMISE_X" "$BUTTONS_Y"
     normal() { client_area "$1" && ((RIGHT - LEFT == $2 && BOTTOM - TOP == $3)); }
-    retry 10 normal "$@" || fail "$1 did not go back to $2 x $3: $((RIGHT - LEFT)) x $((BOTTOM - TOP))"
+    press_until "$MAXIMISE_X" "$BUTTONS_Y" normal "$@" ||
+        fail "$1 did not go back to $2 x $3: $((RIGHT - LEFT)) x $((BOTTOM - TOP))"
     still_running "making $1 normal again"
     note "$1: maximised and back"
 }
@@ -85,25 +102,18 @@ gone_after() {
     find_buttons "$2"
     local x=$CLOSE_X
     [[ $1 == minimise ]] && x=$MINIMISE_X
-    press "$x" "$BUTTONS_Y"
     gone() { ! client_area "$1"; }
-    retry 10 gone "$2" || fail "$2 is still shown after its $1 button"
+    press_until "$x" "$BUTTONS_Y" gone "$2" || fail "$2 is still shown after its $1 button"
     still_running "the $1 button of $2"
     note "$2: $1"
 }
 
-# open_from_main X Y TITLE: clicks a button of the main window at client coordinates. In a run
-# beside other tests such a click once went unanswered (the window did not open), so it is
-# tried again; another click on a window already open would only raise it.
+# open_from_main X Y TITLE: clicks a button of the main window at client coordinates; another
+# click on a window already open would only raise it.
 open_from_main() {
     client_area 'Vurmalo V1.1' || fail "the main window is not shown"
-    local try
-    for try in 1 2 3; do
-        press $((LEFT + $1)) $((TOP + $2))
-        wait_weston_window "$3" 5 >/dev/null && return
-        note "$3 did not open after click $try"
-    done
-    fail "$3 did not open"
+    shown() { [[ -n $(weston_window "$1") ]]; }
+    press_until $((LEFT + $1)) $((TOP + $2)) shown "$3" || fail "$3 did not open"
 }
 
 readonly INFO_X=308 INFO_Y=148  # cmdOpenInfo at 264,136 89x25
@@ -133,7 +143,15 @@ E2E_GAME_PID=
 # The main window's close button, no other window open: the game ends as designed.
 start_wayland_game
 find_buttons 'Vurmalo V1.1'
-press "$CLOSE_X" "$BUTTONS_Y"
-wait_game_exit 15
+for try in 1 2 3; do
+    press "$CLOSE_X" "$BUTTONS_Y"
+    deadline=$((SECONDS + 5))
+    while game_alive && ((SECONDS < deadline)); do
+        sleep 0.1
+    done
+    game_alive || break
+    note "no answer to click $try on the main window's close button"
+done
+wait_game_exit 5
 [[ $GAME_STATUS == 0 ]] || fail "the main window's close button ended the game with $GAME_STATUS"
 note "passed"
