@@ -157,7 +157,12 @@ start_weston() {
         command -v "$tool" >/dev/null || fail "missing tool: $tool"
     done
     WESTON_SOCKET=vurmalo-e2e-$$
-    weston --backend=x11-backend.so --width=1024 --height=768 --no-config --xwayland --debug \
+    # Weston's output is an X window at the top-left corner of the private server, a little
+    # smaller than its screen, and the pointer waits outside it. Weston follows the pointer only
+    # once it has seen it enter its window; a pointer that stands inside the window when it
+    # appears may never be seen to enter, and every click then lands at the output's corner.
+    xdotool mousemove 1023 767
+    weston --backend=x11-backend.so --width=1000 --height=740 --no-config --xwayland --debug \
         --socket="$WESTON_SOCKET" --log="$E2E_WORK/weston.log" >/dev/null 2>&1 &
     E2E_WESTON_PID=$!
     local deadline=$((SECONDS + 30))
@@ -173,6 +178,13 @@ start_weston() {
         true
     [[ -n $WESTON_WIN ]] || fail "no window of weston's output"
     note "weston on $WESTON_SOCKET, its output $WESTON_WIN, Xwayland on $XWAYLAND_DISPLAY"
+}
+
+# park_pointer: the pointer to an empty stretch of Weston's panel, where no window goes. Weston
+# goes on drawing its pointer where it last saw it, also after the pointer has left its output,
+# and a pointer left over a title bar would be taken for a part of it on a screenshot.
+park_pointer() {
+    xdotool mousemove --window "$WESTON_WIN" 300 16 sleep 0.2
 }
 
 # scene_graph: what the compositor shows, view by view, from its debugging interface.
@@ -206,6 +218,30 @@ wait_weston_window() {
         sleep 0.2
     done
     echo "$found"
+}
+
+# press X Y: a click at a point of weston's desktop. The pointer comes from a few pixels away, so that
+# the compositor sees it move onto the window even when it already stood there, rests a moment
+# and holds the button a moment.
+press() {
+    xdotool mousemove --window "$WESTON_WIN" $(($1 - 8)) $(($2 + 8)) sleep 0.1 \
+        mousemove --window "$WESTON_WIN" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1
+}
+
+# press_until X Y CHECK ARGS...: clicks until the check holds, three times at most, the check
+# running before each further click so that a late answer is not undone. After a window has
+# been minimised, Weston leaves no window active, and the first click into the main window only
+# activates it (every time); and in runs beside other tests a click now and then went
+# unanswered (nothing happened, the game ran on).
+press_until() {
+    local x=$1 y=$2 try
+    shift 2
+    for try in 1 2 3; do
+        press "$x" "$y"
+        retry 5 "$@" && return
+        note "no answer to click $try at $x,$y"
+    done
+    return 1
 }
 
 # ink_spans FILE X Y W H [rows]: prints "FIRST LAST" for each run of columns of the rectangle

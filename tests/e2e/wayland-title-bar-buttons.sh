@@ -36,6 +36,7 @@ find_buttons() {
     local spans
     three_buttons() {
         client_area "$1" || return 1
+        park_pointer
         screenshot "$WESTON_WIN" "$shot"
         mapfile -t spans < <(ink_spans "$shot" $((RIGHT - 120)) $((TOP - 26)) 120 22)
         ((${#spans[@]} == 3))
@@ -49,30 +50,6 @@ find_buttons() {
     MINIMISE_X=${centres[0]} MAXIMISE_X=${centres[1]} CLOSE_X=${centres[2]}
     read -r first last < <(ink_spans "$shot" $((RIGHT - 120)) $((TOP - 26)) 120 22 rows | head -n 1)
     BUTTONS_Y=$(((first + last) / 2))
-}
-
-# press X Y: a click at a point of the desktop. The pointer comes from a few pixels away, so that
-# the compositor sees it move onto the window even when it already stood there, rests a moment
-# and holds the button a moment.
-press() {
-    xdotool mousemove --window "$WESTON_WIN" $(($1 - 8)) $(($2 + 8)) sleep 0.1 \
-        mousemove --window "$WESTON_WIN" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.1 mouseup 1
-}
-
-# press_until X Y CHECK ARGS...: clicks until the check holds, three times at most, the check
-# running before each further click so that a late answer is not undone. After a window has
-# been minimised, Weston leaves no window active, and the first click into the main window only
-# activates it (every time); and in runs beside other tests a click now and then went
-# unanswered (nothing happened, the game ran on).
-press_until() {
-    local x=$1 y=$2 try
-    shift 2
-    for try in 1 2 3; do
-        press "$x" "$y"
-        retry 5 "$@" && return
-        note "no answer to click $try at $x,$y"
-    done
-    return 1
 }
 
 # still_running WHAT: the game must survive the click for a while.
