@@ -12,6 +12,7 @@
 // changed controls; --full-repaint adds a synchronous repaint of the whole window to each span.
 // A span counts only when the control it changes was really painted in it.
 
+#include "LatencySummary.h"
 #include "ui/FrmFolap.h"
 #include "ui/WindowSetup.h"
 
@@ -50,20 +51,6 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
-
-struct Summary {
-    double median;
-    double p90;
-    double max;
-};
-
-[[nodiscard]] Summary summarise(std::vector<double> microseconds) {
-    std::sort(microseconds.begin(), microseconds.end());
-    const std::size_t n = microseconds.size();
-    const double median =
-        n % 2 == 1 ? microseconds[n / 2] : (microseconds[n / 2 - 1] + microseconds[n / 2]) / 2.0;
-    return {median, microseconds[(n * 9) / 10], microseconds.back()};
-}
 
 template <class Widget>
 [[nodiscard]] Widget* control(const QWidget& window, const char* name) {
@@ -104,7 +91,7 @@ template <class Widget>
 }
 
 void print(const char* what, const std::vector<double>& samples) {
-    const Summary summary = summarise(samples);
+    const LatencySummary summary = summariseLatencies(samples);
     std::printf("%s: n=%zu median_us=%.1f p90_us=%.1f max_us=%.1f\n", what, samples.size(),
                 summary.median, summary.p90, summary.max);
 }

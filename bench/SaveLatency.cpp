@@ -9,6 +9,7 @@
 // then sends Enter to the box and times it until the save and the end have run. A round counts
 // only when the file then holds the typed name and the window is hidden.
 
+#include "LatencySummary.h"
 #include "ui/FrmTopLista.h"
 #include "ui/ProgramEnd.h"
 #include "ui/WindowSetup.h"
@@ -34,22 +35,8 @@ const QByteArray savedName(
     "cs \xD6"
     "d\xF6n\",\"75\"");
 
-struct Summary {
-    double median;
-    double p10;
-    double p90;
-};
-
-[[nodiscard]] Summary summarise(std::vector<double> microseconds) {
-    std::sort(microseconds.begin(), microseconds.end());
-    const std::size_t n = microseconds.size();
-    const double median =
-        n % 2 == 1 ? microseconds[n / 2] : (microseconds[n / 2 - 1] + microseconds[n / 2]) / 2.0;
-    return {median, microseconds[n / 10], microseconds[(n * 9) / 10]};
-}
-
 void print(const char* what, const std::vector<double>& samples) {
-    const Summary summary = summarise(samples);
+    const LatencySummary summary = summariseLatencies(samples);
     std::printf("%s: n=%zu median_us=%.1f p10_us=%.1f p90_us=%.1f\n", what, samples.size(),
                 summary.median, summary.p10, summary.p90);
 }

@@ -244,6 +244,21 @@ press_until() {
     return 1
 }
 
+# press_until_ended X Y WHAT: clicks WHAT until the game ends, three times at most, each time
+# waiting up to 5 s; a click now and then goes unanswered on Weston while the game runs on.
+press_until_ended() {
+    local try deadline
+    for try in 1 2 3; do
+        press "$1" "$2"
+        deadline=$((SECONDS + 5))
+        while game_alive && ((SECONDS < deadline)); do
+            sleep 0.1
+        done
+        game_alive || return 0
+        note "no answer to click $try on $3"
+    done
+}
+
 # ink_spans FILE X Y W H [rows]: prints "FIRST LAST" for each run of columns of the rectangle
 # that hold dark pixels (darker than middle grey), from left to right, in image coordinates;
 # with "rows", the runs of rows from top to bottom instead.

@@ -47,18 +47,8 @@ mapfile -t buttons < <(ink_spans "$shot" $((x + 495 - 150)) $((y - 26)) 150 22)
 read -r first last <<<"${buttons[0]}"
 read -r button_top button_bottom < <(ink_spans "$shot" "$first" $((y - 26)) \
     $((last - first + 1)) 22 rows | head -n 1)
-# A click now and then goes unanswered on Weston (see press_until), so it is made again, three
-# times at most, while the game runs on.
 note "close button at columns $first-$last, rows $button_top-$button_bottom"
-for try in 1 2 3; do
-    press $(((first + last) / 2)) $(((button_top + button_bottom) / 2))
-    deadline=$((SECONDS + 5))
-    while game_alive && ((SECONDS < deadline)); do
-        sleep 0.1
-    done
-    game_alive || break
-    note "no answer to click $try on the close button"
-done
+press_until_ended $(((first + last) / 2)) $(((button_top + button_bottom) / 2)) "the close button"
 wait_game_exit 15
 [[ $GAME_STATUS == 0 ]] || fail "the close button ended the game with status $GAME_STATUS"
 note "the close button ended the game"

@@ -120,15 +120,7 @@ E2E_GAME_PID=
 # The main window's close button, no other window open: the game ends as designed.
 start_wayland_game
 find_buttons 'Vurmalo V1.1'
-for try in 1 2 3; do
-    press "$CLOSE_X" "$BUTTONS_Y"
-    deadline=$((SECONDS + 5))
-    while game_alive && ((SECONDS < deadline)); do
-        sleep 0.1
-    done
-    game_alive || break
-    note "no answer to click $try on the main window's close button"
-done
+press_until_ended "$CLOSE_X" "$BUTTONS_Y" "the main window's close button"
 wait_game_exit 5
 [[ $GAME_STATUS == 0 ]] || fail "the main window's close button ended the game with $GAME_STATUS"
 note "passed"
