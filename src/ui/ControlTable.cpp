@@ -96,13 +96,10 @@ void createControls(QWidget& window, std::span<const ControlRow> rows,
             continue;
         }
         auto* label = static_cast<QLabel*>(widgets[i]);
-        for (std::size_t j = 0; j < rows.size(); ++j) {
-            if (rows[j].name == rows[i].captionOf) {
-                label->setBuddy(widgets[j]);
-                if (auto* list = qobject_cast<QComboBox*>(widgets[j])) {
-                    list->lineEdit()->setAccessibleName(label->text());
-                }
-            }
+        QWidget* captioned = widgets[rowOf(rows, rows[i].captionOf)];
+        label->setBuddy(captioned);
+        if (auto* list = qobject_cast<QComboBox*>(captioned)) {
+            list->lineEdit()->setAccessibleName(label->text());
         }
     }
 }

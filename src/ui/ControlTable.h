@@ -223,8 +223,6 @@ public:
 
     [[nodiscard]] QWidget* operator[](std::size_t row) const { return widgets_.at(row); }
 
-    [[nodiscard]] const std::array<QWidget*, table.size()>& all() const { return widgets_; }
-
 private:
     std::array<QWidget*, table.size()> widgets_{};
 };
