@@ -1,8 +1,8 @@
 #include "AnotherApplication.h"
+#include "FixedRandom.h"
 #include "MessageBoxAnswerer.h"
 #include "TypeText.h"
 
-#include "catalogue/RandomSource.h"
 #include "ui/FrmFolap.h"
 #include "ui/FrmInfo.h"
 #include "ui/FrmTopLista.h"
@@ -27,18 +27,11 @@
 
 using namespace vurmalo;
 using vurmalo::test::AnotherApplication;
+using vurmalo::test::FixedRandom;
 using vurmalo::test::MessageBoxAnswerer;
 using vurmalo::test::typeText;
 
 namespace {
-
-// Always hands out the same number, so every draw gives the same puzzle: 0 draws number 1,
-// "MÚMIA", for "Minden", and number 1401, "BILLENTYŰZET", for "Hardware".
-class FixedRandom final : public RandomSource {
-public:
-    void reseed() override {}
-    [[nodiscard]] double next() override { return 0.0; }
-};
 
 const QString mumia = QStringLiteral(u"MÚMIA");
 const QString mumiaMasked = QStringLiteral("_  _  _  _  _");

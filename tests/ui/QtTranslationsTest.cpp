@@ -2,10 +2,10 @@
 // error box, and the context menu of a text box, with Qt's catalogue loaded for a locale the way
 // the program loads it for the system's.
 
+#include "FixedRandom.h"
 #include "MessageBoxAnswerer.h"
 #include "TopListFileBytes.h"
 
-#include "catalogue/RandomSource.h"
 #include "game/GameView.h"
 #include "ui/FrmFolap.h"
 #include "ui/FrmTopListaMutat.h"
@@ -28,15 +28,10 @@
 #include <memory>
 
 using namespace vurmalo;
+using vurmalo::test::FixedRandom;
 using vurmalo::test::MessageBoxAnswerer;
 
 namespace {
-
-class FixedRandom final : public RandomSource {
-public:
-    void reseed() override {}
-    [[nodiscard]] double next() override { return 0.0; }
-};
 
 // The captions of the buttons of the message box on the screen, by standard button.
 QMap<int, QString> captionsOfTheOpenBox() {

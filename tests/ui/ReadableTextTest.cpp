@@ -2,9 +2,9 @@
 // text against their own background in the default and in a dark palette, and the digits of the
 // score boxes in lining figures.
 
+#include "FixedRandom.h"
 #include "TopListFileBytes.h"
 
-#include "catalogue/RandomSource.h"
 #include "toplist/TopListFile.h"
 #include "ui/FrmFolap.h"
 #include "ui/FrmTopLista.h"
@@ -27,15 +27,9 @@
 #include <memory>
 
 using namespace vurmalo;
+using vurmalo::test::FixedRandom;
 
 namespace {
-
-// Every draw gives number 1, "MÚMIA", shown masked as "_  _  _  _  _".
-class FixedRandom final : public RandomSource {
-public:
-    void reseed() override {}
-    [[nodiscard]] double next() override { return 0.0; }
-};
 
 // The WCAG contrast ratio, computed here on its own so that the check does not lean on the
 // program's arithmetic.
