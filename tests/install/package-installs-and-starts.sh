@@ -55,7 +55,7 @@ done
 note "Depends: $(field Depends)"
 
 # Debian's judge of a package. Every tag it gives fails the test, but for the informational ones
-# listed here with the reason they stay.
+# suppressed here with the reason they stay.
 allowed_tags=(
     # cpack strips the program with a plain `strip`, which keeps the compiler's version notes
     # (a few hundred bytes); the C run-time objects of the system carry them too.
@@ -65,27 +65,15 @@ allowed_tags=(
     hardening-no-bindnow
 )
 lintian_status=0
-lintian --fail-on none --display-info --tag-display-limit 0 --color never "$deb" \
-    >"$work/lintian.log" 2>&1 || lintian_status=$?
+lintian --fail-on none --display-info --tag-display-limit 0 --color never \
+    --suppress-tags "$(IFS=,; echo "${allowed_tags[*]}")" "$deb" >"$work/lintian.log" 2>&1 ||
+    lintian_status=$?
 [[ $lintian_status -eq 0 ]] ||
     { cat "$work/lintian.log" >&2; fail "lintian did not run to its end (status $lintian_status)"; }
 # Lines such as "I: vurmalo: hardening-no-fortify-functions [usr/games/vurmalo]".
 tags=$(grep -E '^[A-Z]: ' "$work/lintian.log" || true)
-unexpected=
-while IFS= read -r line; do
-    [[ -n $line ]] || continue
-    read -r level _ tag _ <<<"$line"
-    allowed=0
-    for a in "${allowed_tags[@]}"; do
-        [[ $level == I: && $tag == "$a" ]] && allowed=1
-    done
-    ((allowed)) || unexpected+=$line$'\n'
-done <<<"$tags"
-if [[ -n $unexpected ]]; then
-    cat "$work/lintian.log" >&2
-    fail "lintian tags the package:"$'\n'"$unexpected"
-fi
-note "lintian: no error, no warning${tags:+, allowed: $(awk '{print $3}' <<<"$tags" | sort -u | tr '\n' ' ')}"
+[[ -z $tags ]] || fail "lintian tags the package:"$'\n'"$tags"
+note "lintian: no tag but the allowed ${allowed_tags[*]}"
 
 # The files, and nothing else.
 root=$work/root
