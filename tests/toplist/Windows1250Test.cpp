@@ -1,5 +1,8 @@
 #include "toplist/Windows1250.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 namespace vurmalo {
@@ -39,6 +42,36 @@ TEST(Windows1250Test, EveryByteSurvivesDecodingAndEncoding) {
 
     const QString undefined = fromWindows1250(QByteArray("\x81\x83\x88\x90\x98"));
     EXPECT_EQ(undefined, QString::fromUtf16(u"\u0081\u0083\u0088\u0090\u0098"));
+}
+
+TEST(Windows1250Test, AgreesWithQtsOwnConverterOnEveryByteAndEveryCharacter) {
+    // Qt's converter, where Qt has one for the code page, is the reference: each byte reads as
+    // the same character, each character it writes is written as the same byte, and each one it
+    // cannot write is refused and becomes "?".
+    constexpr char codePage[] = "windows-1250";
+    if (!QStringDecoder(codePage).isValid()) {
+        GTEST_SKIP() << "this Qt has no converter for " << codePage;
+    }
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray byte(1, static_cast<char>(b));
+        QStringDecoder decoder(codePage);
+        const QString expected = decoder.decode(byte);
+        ASSERT_EQ(fromWindows1250(byte), expected) << "byte " << b;
+    }
+    for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint) {
+        if (QChar::isSurrogate(codePoint)) {
+            continue;
+        }
+        const auto units = QChar::fromUcs4(codePoint);
+        const QString text = QStringView(units).toString();
+        QStringEncoder encoder(codePage);
+        const QByteArray written = encoder.encode(text);
+        const bool fits = !encoder.hasError();
+        ASSERT_EQ(fitsWindows1250(text), fits)
+            << "U+" << std::hex << static_cast<unsigned>(codePoint);
+        ASSERT_EQ(toWindows1250(text), fits ? written : QByteArray("?"))
+            << "U+" << std::hex << static_cast<unsigned>(codePoint);
+    }
 }
 
 struct UnencodableCase {
