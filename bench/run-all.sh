@@ -5,7 +5,8 @@
 #
 # First the windowless logic (Google Benchmark, the median of ten repetitions of a "Hardware" draw,
 # a "Minden" draw and a whole round; goal for a "Hardware" draw: under 2 us), then the windows
-# (run-window-bench.sh: start to mapped window and peak memory against a bare Qt Widgets window
+# (run-window-bench.sh: start to mapped window, peak memory and instructions to the idle window
+# against a bare Qt Widgets window and against a plain window with the main window's 24 controls,
 # over RUNS interleaved starts, and the latency of a letter guess), last the closing window's save
 # and end (run-save-bench.sh, RUNS runs of 200 saves; with --against it compares two builds).
 set -euo pipefail

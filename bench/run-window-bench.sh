@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Window benchmarks of the game against a bare Qt Widgets program of the same window size:
+# Window benchmarks of the game against two plain Qt Widgets programs with a window of the same
+# size: the bare window (BareWindow.cpp: four labels and four text boxes) and the controls window
+# (ControlsWindow.cpp: the main window's 24 controls and captions in Qt's default face, palette and
+# style). The first is the cost of a Qt window at all; against the second the game's extra is the
+# cost of its own choices (its face, colours and game).
 #
 #   bench/run-window-bench.sh BUILD_DIR [RUNS]
 #
 # On a private Xvfb (no window manager), vurmalo_bench_startup starts each program RUNS times
-# (default 15), interleaved and alternating which goes first, and reports for each run the time
-# from the start of the process to the MapNotify of its main window and to its first frame, and
-# its peak resident memory (VmHWM and wait4's maxrss). Each game run starts in a new empty folder,
-# so it writes the default top list as on a first start. One discarded run of each warms the
-# caches first. Where valgrind is installed, callgrind then counts the instructions of one start
-# of each. Last, vurmalo_bench_guess times letter guesses in the real main window.
+# (default 15), interleaved, the order turning by one program each round, and reports for each run
+# the time from the start of the process to the MapNotify of its main window and to its first
+# frame, and its peak resident memory (VmHWM and wait4's maxrss). Each run starts in a new empty
+# folder, so the game writes the default top list as on a first start. One discarded run of each
+# warms the caches first. Where valgrind is installed, callgrind then counts the instructions from
+# the start to the idle window, three runs of each program (the game draws a puzzle at random, and
+# its letters move the count by a few tenths of a percent). Last, vurmalo_bench_guess times letter
+# guesses in the real main window.
 #
-# Goals: the game's start and peak memory at most 1.25 times the bare program's (medians), one
-# letter guess under 1 ms (median).
+# Goals against the bare window (medians): start to mapped window at most 1.10 times, peak memory
+# at most 1.08 times, instructions at most 1.35 times; a letter guess under 1 ms.
 #
 # Wall times follow whatever else the machine is doing; on a busy machine, as root,
 # `nice -n -20 bench/run-window-bench.sh BUILD_DIR` keeps them steadier. The processor time, the
@@ -31,9 +37,10 @@ runs=${2:-15}
 }
 game=$build/src/app/vurmalo
 bare=$build/bench/vurmalo_bench_bare
+controls=$build/bench/vurmalo_bench_controls
 probe=$build/bench/vurmalo_bench_startup
 guess=$build/bench/vurmalo_bench_guess
-for program in "$game" "$bare" "$probe" "$guess"; do
+for program in "$game" "$bare" "$controls" "$probe" "$guess"; do
     [[ -x $program ]] || {
         echo "missing $program: build the game with VURMALO_BENCH=ON" >&2
         exit 1
@@ -79,19 +86,21 @@ run_once() {
     rm -rf -- "$folder"
 }
 
+# The programs measured, by name.
+names=(bare controls game)
+declare -A programs=([bare]=$bare [controls]=$controls [game]=$game)
+
 echo "Xvfb $DISPLAY, $runs runs of each program, interleaved"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-run_once bare "$bare"
-run_once game "$game"
-rm -f "$work/bare.txt" "$work/game.txt"
-for ((i = 1; i <= runs; ++i)); do
-    if ((i % 2)); then
-        run_once bare "$bare"
-        run_once game "$game"
-    else
-        run_once game "$game"
-        run_once bare "$bare"
-    fi
+for name in "${names[@]}"; do
+    run_once "$name" "${programs[$name]}"
+    rm -f "$work/$name.txt"
+done
+for ((i = 0; i < runs; ++i)); do
+    for ((j = 0; j < ${#names[@]}; ++j)); do
+        name=${names[(i + j) % ${#names[@]}]}
+        run_once "$name" "${programs[$name]}"
+    done
 done
 
 # values FILE FIELD: the field's values of every run, sorted.
@@ -109,45 +118,57 @@ ratio() {
     awk -v g="$1" -v b="$2" 'BEGIN { printf "%.3f", g / b }'
 }
 
-printf '\n%-11s %11s %11s %7s   %11s %11s %7s\n' measure 'bare med' 'game med' ratio \
-    'bare min' 'game min' ratio
+printf '\nMedians of the runs (lowest in brackets), and the game against the bare and the controls window:\n'
+printf '%-11s %19s %19s %19s %7s %9s\n' measure bare controls game '/bare' '/controls'
 verdict=met
 for field in map_ms paint_ms cpu_ms hwm_kib maxrss_kib; do
-    b=$(median "$work/bare.txt" "$field")
-    g=$(median "$work/game.txt" "$field")
-    r=$(ratio "$g" "$b")
-    bmin=$(minimum "$work/bare.txt" "$field")
-    gmin=$(minimum "$work/game.txt" "$field")
-    printf '%-11s %11s %11s %7s   %11s %11s %7s\n' "$field" "$b" "$g" "$r" "$bmin" "$gmin" \
-        "$(ratio "$gmin" "$bmin")"
-    if [[ $field == map_ms || $field == hwm_kib ]] && awk -v r="$r" 'BEGIN { exit !(r > 1.25) }'; then
+    declare -A med=() low=()
+    for name in "${names[@]}"; do
+        med[$name]=$(median "$work/$name.txt" "$field")
+        low[$name]=$(minimum "$work/$name.txt" "$field")
+    done
+    r=$(ratio "${med[game]}" "${med[bare]}")
+    printf '%-11s %9s (%7s) %9s (%7s) %9s (%7s) %7s %9s\n' "$field" \
+        "${med[bare]}" "${low[bare]}" "${med[controls]}" "${low[controls]}" \
+        "${med[game]}" "${low[game]}" "$r" "$(ratio "${med[game]}" "${med[controls]}")"
+    if [[ $field == map_ms ]] && awk -v r="$r" 'BEGIN { exit !(r > 1.10) }'; then
+        verdict=missed
+    fi
+    if [[ $field == hwm_kib ]] && awk -v r="$r" 'BEGIN { exit !(r > 1.08) }'; then
         verdict=missed
     fi
 done
-echo "(goal: median ratios of map_ms and hwm_kib at most 1.25: $verdict)"
+echo "(goal: median ratios to the bare window of map_ms at most 1.10 and of hwm_kib at most 1.08:"
+echo " $verdict)"
 echo "(load average during the runs: $load_before -> $(cut -d' ' -f1-3 /proc/loadavg); wall times"
 echo " spread with other work on the machine, cpu_ms and the memory much less)"
-printf '\nAll runs, bare:\n'
-cat "$work/bare.txt"
-printf 'All runs, game:\n'
-cat "$work/game.txt"
+for name in "${names[@]}"; do
+    printf '\nAll runs, %s:\n' "$name"
+    cat "$work/$name.txt"
+done
 
 # Instructions executed from the start to the idle window, counted by callgrind: the same in every
 # run whatever else the machine does, so the ratio shows what the wall times above blur.
 if command -v valgrind >/dev/null; then
-    printf '\nInstructions from the start to the idle window (callgrind, one run each):\n'
-    for name in bare game; do
-        program=$bare
-        [[ $name == game ]] && program=$game
-        folder=$(mktemp -d "$work/run.XXXXXX")
-        (cd "$folder" && timeout 300 "$probe" --settle-ms 3000 "$(command -v valgrind)" \
-            --tool=callgrind --callgrind-out-file="$work/$name.callgrind" "$program") \
-            >/dev/null 2>&1 || echo "the $name run under callgrind failed" >&2
-        sed -n 's/^summary: //p' "$work/$name.callgrind" >"$work/$name.instructions"
+    printf '\nInstructions from the start to the idle window (callgrind, three runs each, the median):\n'
+    declare -A instructions=()
+    for name in "${names[@]}"; do
+        : >"$work/$name.instructions"
+        for ((i = 1; i <= 3; ++i)); do
+            folder=$(mktemp -d "$work/run.XXXXXX")
+            out=$work/$name.$i.callgrind
+            (cd "$folder" && timeout 300 "$probe" --settle-ms 3000 "$(command -v valgrind)" \
+                --tool=callgrind --callgrind-out-file="$out" "${programs[$name]}") \
+                >/dev/null 2>&1 || echo "the $name run under callgrind failed" >&2
+            sed -n 's/^summary: //p' "$out" >>"$work/$name.instructions"
+        done
+        instructions[$name]=$(sort -g "$work/$name.instructions" | sed -n 2p)
+        printf '%-9s %11s   (runs: %s)\n' "$name" "${instructions[$name]}" \
+            "$(tr '\n' ' ' <"$work/$name.instructions")"
     done
-    bare_ir=$(cat "$work/bare.instructions")
-    game_ir=$(cat "$work/game.instructions")
-    printf 'bare %s  game %s  ratio %s\n' "$bare_ir" "$game_ir" "$(ratio "$game_ir" "$bare_ir")"
+    printf 'game/bare %s  game/controls %s  (goal: game/bare at most 1.35)\n' \
+        "$(ratio "${instructions[game]}" "${instructions[bare]}")" \
+        "$(ratio "${instructions[game]}" "${instructions[controls]}")"
 fi
 
 printf '\nLetter guess, key press to repainted window (goal: median under 1000 us):\n'
