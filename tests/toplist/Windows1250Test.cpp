@@ -46,8 +46,9 @@ TEST(Windows1250Test, EveryByteSurvivesDecodingAndEncoding) {
 
 TEST(Windows1250Test, AgreesWithQtsOwnConverterOnEveryByteAndEveryCharacter) {
     // Qt's converter, where Qt has one for the code page, is the reference: each byte reads as
-    // the same character, each character it writes is written as the same byte, and each one it
-    // cannot write is refused and becomes "?".
+    // the same character, each character it writes without an error is written as the same
+    // byte, and each one it reports as an error (even where it writes a look-alike, as " " for
+    // an em space) is refused and becomes "?".
     constexpr char codePage[] = "windows-1250";
     if (!QStringDecoder(codePage).isValid()) {
         GTEST_SKIP() << "this Qt has no converter for " << codePage;
@@ -58,19 +59,24 @@ TEST(Windows1250Test, AgreesWithQtsOwnConverterOnEveryByteAndEveryCharacter) {
         const QString expected = decoder.decode(byte);
         ASSERT_EQ(fromWindows1250(byte), expected) << "byte " << b;
     }
-    for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint) {
+    for (char32_t codePoint = 0; codePoint <= 0xFFFF; ++codePoint) {
         if (QChar::isSurrogate(codePoint)) {
             continue;
         }
-        const auto units = QChar::fromUcs4(codePoint);
-        const QString text = QStringView(units).toString();
+        const QString text(QChar{static_cast<char16_t>(codePoint)});
+        // The converter's error flag stays raised, so each character gets a converter of its own.
         QStringEncoder encoder(codePage);
         const QByteArray written = encoder.encode(text);
         const bool fits = !encoder.hasError();
-        ASSERT_EQ(fitsWindows1250(text), fits)
-            << "U+" << std::hex << static_cast<unsigned>(codePoint);
+        ASSERT_EQ(fitsWindows1250(text), fits) << "U+" << std::hex << unsigned{codePoint};
         ASSERT_EQ(toWindows1250(text), fits ? written : QByteArray("?"))
-            << "U+" << std::hex << static_cast<unsigned>(codePoint);
+            << "U+" << std::hex << unsigned{codePoint};
+    }
+    // Beyond the Basic Multilingual Plane no character has a byte.
+    for (char32_t codePoint = 0x10000; codePoint <= 0x10FFFF; ++codePoint) {
+        const QString text = QStringView(QChar::fromUcs4(codePoint)).toString();
+        ASSERT_FALSE(fitsWindows1250(text)) << "U+" << std::hex << unsigned{codePoint};
+        ASSERT_EQ(toWindows1250(text), QByteArray("?")) << "U+" << std::hex << unsigned{codePoint};
     }
 }
 
