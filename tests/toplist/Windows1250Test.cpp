@@ -47,8 +47,8 @@ TEST(Windows1250Test, EveryByteSurvivesDecodingAndEncoding) {
 TEST(Windows1250Test, AgreesWithQtsOwnConverterOnEveryByteAndEveryCharacter) {
     // Qt's converter, where Qt has one for the code page, is the reference: each byte reads as
     // the same character, each character it writes without an error is written as the same
-    // byte, and each one it reports as an error (even where it writes a look-alike, as " " for
-    // an em space) is refused and becomes "?".
+    // byte, and each one it reports as an error (writing the control byte 0x1A for it) is
+    // refused and becomes "?".
     constexpr char codePage[] = "windows-1250";
     if (!QStringDecoder(codePage).isValid()) {
         GTEST_SKIP() << "this Qt has no converter for " << codePage;
