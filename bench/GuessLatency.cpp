@@ -13,8 +13,8 @@
 // A span counts only when the control it changes was really painted in it.
 
 #include "LatencySummary.h"
-#include "ui/FrmFolap.h"
-#include "ui/WindowSetup.h"
+#include "forms/Face.h"
+#include "windows/FrmFolap.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,9 +10,9 @@
 // only when the file then holds the typed name and the window is hidden.
 
 #include "LatencySummary.h"
-#include "ui/FrmTopLista.h"
-#include "ui/ProgramEnd.h"
-#include "ui/WindowSetup.h"
+#include "forms/Face.h"
+#include "windows/FrmTopLista.h"
+#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,11 @@
-#include "ui/FrmFolap.h"
-#include "ui/PlatformChoice.h"
-#include "ui/ProgramEnd.h"
-#include "ui/QtTranslations.h"
-#include "ui/WindowIcons.h"
-#include "ui/WindowSetup.h"
+#include "app/PlatformChoice.h"
+#include "app/QtTranslations.h"
+#include "forms/Face.h"
+#include "forms/WindowPlacement.h"
+#include "windows/FrmFolap.h"
+#include "windows/ProgramEnd.h"
+#include "windows/Version.h"
+#include "windows/WindowIcons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +13,7 @@
 int main(int argc, char* argv[]) {
     vurmalo::preferX11Platform();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vurmalo"));
+    QApplication::setApplicationName(QString::fromUtf16(vurmalo::programName));
     vurmalo::installQtTranslations();
     QApplication::setWindowIcon(vurmalo::programIcon());
     vurmalo::installFontSubstitutions();

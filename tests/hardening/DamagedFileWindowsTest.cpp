@@ -3,9 +3,9 @@
 
 #include "toplist/Ranking.h"
 #include "toplist/TopListFile.h"
-#include "ui/FrmTopLista.h"
-#include "ui/FrmTopListaMutat.h"
-#include "ui/ProgramEnd.h"
+#include "windows/FrmTopLista.h"
+#include "windows/FrmTopListaMutat.h"
+#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "MessageBoxAnswerer.h"
 #include "TypeText.h"
 
-#include "ui/FrmFolap.h"
+#include "windows/FrmFolap.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

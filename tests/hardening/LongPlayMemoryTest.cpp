@@ -1,8 +1,8 @@
 #include "GameDriver.h"
 #include "MessageBoxAnswerer.h"
 
-#include "ui/FrmFolap.h"
-#include "ui/ProgramEnd.h"
+#include "windows/FrmFolap.h"
+#include "windows/ProgramEnd.h"
 
 #include <QFile>
 #include <QTemporaryDir>

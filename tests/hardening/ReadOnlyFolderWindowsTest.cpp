@@ -1,9 +1,9 @@
 #include "MessageBoxAnswerer.h"
 #include "TypeText.h"
 
-#include "ui/FrmTopLista.h"
-#include "ui/FrmTopListaMutat.h"
-#include "ui/ProgramEnd.h"
+#include "windows/FrmTopLista.h"
+#include "windows/FrmTopListaMutat.h"
+#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QFile>

@@ -7,13 +7,13 @@
 #include "MessageBoxAnswerer.h"
 #include "TypeText.h"
 
+#include "forms/Face.h"
 #include "toplist/TopListFile.h"
-#include "ui/FrmFolap.h"
-#include "ui/FrmInfo.h"
-#include "ui/FrmTopLista.h"
-#include "ui/FrmTopListaMutat.h"
-#include "ui/ProgramEnd.h"
-#include "ui/WindowSetup.h"
+#include "windows/FrmFolap.h"
+#include "windows/FrmInfo.h"
+#include "windows/FrmTopLista.h"
+#include "windows/FrmTopListaMutat.h"
+#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QComboBox>

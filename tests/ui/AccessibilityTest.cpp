@@ -1,8 +1,8 @@
-#include "ui/FrmFolap.h"
-#include "ui/FrmInfo.h"
-#include "ui/FrmTopLista.h"
-#include "ui/FrmTopListaMutat.h"
-#include "ui/GallowsPicture.h"
+#include "windows/FrmFolap.h"
+#include "windows/FrmInfo.h"
+#include "windows/FrmTopLista.h"
+#include "windows/FrmTopListaMutat.h"
+#include "windows/GallowsPicture.h"
 
 #include <QAccessible>
 #include <QComboBox>

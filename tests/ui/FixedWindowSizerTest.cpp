@@ -1,4 +1,4 @@
-#include "ui/WindowSetup.h"
+#include "forms/WindowPlacement.h"
 
 #include <QTest>
 #include <QWidget>

@@ -3,13 +3,13 @@
 #include "MessageBoxAnswerer.h"
 #include "TypeText.h"
 
-#include "ui/FrmFolap.h"
-#include "ui/FrmInfo.h"
-#include "ui/FrmTopLista.h"
-#include "ui/FrmTopListaMutat.h"
-#include "ui/GallowsPicture.h"
-#include "ui/ProgramEnd.h"
-#include "ui/WindowSetup.h"
+#include "forms/Face.h"
+#include "windows/FrmFolap.h"
+#include "windows/FrmInfo.h"
+#include "windows/FrmTopLista.h"
+#include "windows/FrmTopListaMutat.h"
+#include "windows/GallowsPicture.h"
+#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "ui/FrmInfo.h"
-#include "ui/WindowSetup.h"
+#include "forms/Face.h"
+#include "windows/FrmInfo.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -2,8 +2,8 @@
 #include "TopListFileBytes.h"
 #include "TopListWindowChecks.h"
 
-#include "ui/FrmTopListaMutat.h"
-#include "ui/ProgramEnd.h"
+#include "windows/FrmTopListaMutat.h"
+#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QLineEdit>

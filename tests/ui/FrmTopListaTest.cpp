@@ -6,9 +6,9 @@
 #include "TypeText.h"
 
 #include "toplist/TopListFile.h"
-#include "ui/FrmTopLista.h"
-#include "ui/FrmTopListaMutat.h"
-#include "ui/ProgramEnd.h"
+#include "windows/FrmTopLista.h"
+#include "windows/FrmTopListaMutat.h"
+#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QLineEdit>

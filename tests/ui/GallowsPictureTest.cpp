@@ -1,6 +1,6 @@
-#include "ui/Gallows.h"
-#include "ui/GallowsPicture.h"
-#include "ui/Twips.h"
+#include "forms/Twips.h"
+#include "windows/Gallows.h"
+#include "windows/GallowsPicture.h"
 
 #include <QImage>
 #include <QPointF>

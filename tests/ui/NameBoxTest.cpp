@@ -3,8 +3,8 @@
 #include "TypeText.h"
 
 #include "toplist/TopListFile.h"
-#include "ui/FrmTopLista.h"
-#include "ui/ProgramEnd.h"
+#include "windows/FrmTopLista.h"
+#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QClipboard>

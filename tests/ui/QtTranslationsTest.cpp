@@ -6,12 +6,12 @@
 #include "MessageBoxAnswerer.h"
 #include "TopListFileBytes.h"
 
-#include "game/GameView.h"
-#include "ui/FrmFolap.h"
-#include "ui/FrmTopListaMutat.h"
-#include "ui/MessageBox.h"
-#include "ui/ProgramEnd.h"
-#include "ui/QtTranslations.h"
+#include "app/QtTranslations.h"
+#include "forms/MessageBox.h"
+#include "windows/FrmFolap.h"
+#include "windows/FrmTopListaMutat.h"
+#include "windows/ProgramEnd.h"
+#include "windows/Version.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -149,7 +149,7 @@ private slots:
         {
             MessageBoxAnswerer answerer(QMessageBox::Ok,
                                         [&] { captions = captionsOfTheOpenBox(); });
-            showMessageBox(&viewer, QStringLiteral("Hiba"), MessageStyle::Stop);
+            showMessageBox(&viewer, programName, QStringLiteral("Hiba"), MessageIcon::Stop);
             QCOMPARE(answerer.seen().size(), std::size_t{1});
         }
         QCOMPARE(captions.value(QMessageBox::Ok), ok);

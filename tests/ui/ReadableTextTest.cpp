@@ -5,12 +5,12 @@
 #include "FixedRandom.h"
 #include "TopListFileBytes.h"
 
+#include "forms/Face.h"
 #include "toplist/TopListFile.h"
-#include "ui/FrmFolap.h"
-#include "ui/FrmTopLista.h"
-#include "ui/FrmTopListaMutat.h"
-#include "ui/ProgramEnd.h"
-#include "ui/WindowSetup.h"
+#include "windows/FrmFolap.h"
+#include "windows/FrmTopLista.h"
+#include "windows/FrmTopListaMutat.h"
+#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QImage>
