@@ -1,9 +1,9 @@
+#include "app/ApplicationEnd.h"
 #include "app/PlatformChoice.h"
 #include "app/QtTranslations.h"
 #include "forms/Face.h"
 #include "forms/WindowPlacement.h"
 #include "windows/FrmFolap.h"
-#include "windows/ProgramEnd.h"
 #include "windows/Version.h"
 #include "windows/WindowIcons.h"
 
@@ -18,11 +18,14 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(vurmalo::programIcon());
     vurmalo::installFontSubstitutions();
 
+    // The end of the program: the main window and the windows it opens end the program through
+    // it, and it outlives them.
+    vurmalo::ApplicationEnd end;
     // The main window runs its load sequence here; a failed top-list check ends the program
     // before the event loop starts.
-    vurmalo::FrmFolap window(QDir::current());
-    if (vurmalo::programEndRequested()) {
-        return vurmalo::programExitCode();
+    vurmalo::FrmFolap window(QDir::current(), end);
+    if (end.requested()) {
+        return end.exitCode();
     }
     vurmalo::centreOnScreen(window);
     window.show();

@@ -276,9 +276,10 @@ QValidator* singleCharacterValidator(QObject* parent) {
 
 }  // namespace
 
-FrmFolap::FrmFolap(const QDir& dir, RandomSource* random, QWidget* parent)
+FrmFolap::FrmFolap(const QDir& dir, ProgramEnd& end, RandomSource* random, QWidget* parent)
     : QWidget(parent),
       dir_(dir),
+      end_(end),
       ownedRandom_(random == nullptr ? std::make_unique<ClockRandom>() : nullptr),
       game_(*this, random == nullptr ? *ownedRandom_ : *random) {
     setObjectName(QStringLiteral("frmFolap"));
@@ -423,7 +424,7 @@ void FrmFolap::focusLetterBox() {
 
 void FrmFolap::FileMegletVizsgalat() {
     if (const auto error = vurmalo::FileMegletVizsgalat(dir_)) {
-        reportFileErrorAndEnd(this, error->message);
+        end_.reportFileErrorAndEnd(this, error->message);
     }
 }
 
@@ -433,12 +434,12 @@ namespace {
 // windows centres and activates itself when shown. A window made here deletes itself when
 // closed, which clears the pointer.
 template <class Window, class... Arguments>
-void showOnce(QPointer<Window>& window, const Arguments&... arguments) {
+void showOnce(QPointer<Window>& window, Arguments&&... arguments) {
     if (window) {
         showOrRaise(*window);
         return;
     }
-    window = new Window(arguments...);
+    window = new Window(std::forward<Arguments>(arguments)...);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }
@@ -451,11 +452,11 @@ void FrmFolap::openInfo() {
 
 void FrmFolap::openTopLista() {
     showOnce(frmTopLista_, dir_,
-             std::function<QString()>([this] { return text(Control::txtOsszesPontszam); }));
+             std::function<QString()>([this] { return text(Control::txtOsszesPontszam); }), end_);
 }
 
 void FrmFolap::openTopListaMutat() {
-    showOnce(frmTopListaMutat_, dir_);
+    showOnce(frmTopListaMutat_, dir_, end_);
 }
 
 }  // namespace vurmalo

@@ -20,15 +20,19 @@ class FrmInfo;
 class FrmTopLista;
 class FrmTopListaMutat;
 class GallowsPicture;
+class ProgramEnd;
 
 // The main window frmFolap: the gallows, the masked puzzle, the scores and the player's guesses.
-// It owns the game of the whole run and shows the game's texts in its controls.
+// It owns the game of the whole run and shows the game's texts in its controls. It ends the
+// program when the top-list check at its load fails, and the closing window it opens ends it too.
 class FrmFolap : public QWidget, public GameView {
     Q_OBJECT
 
 public:
-    // The top-list file lives in dir; random draws the puzzles (a clock-seeded source if null).
-    explicit FrmFolap(const QDir& dir, RandomSource* random = nullptr, QWidget* parent = nullptr);
+    // The top-list file lives in dir; end ends the program; random draws the puzzles (a
+    // clock-seeded source if null).
+    FrmFolap(const QDir& dir, ProgramEnd& end, RandomSource* random = nullptr,
+             QWidget* parent = nullptr);
     ~FrmFolap() override;
 
     [[nodiscard]] const Game& game() const { return game_; }
@@ -58,6 +62,7 @@ private:
     void openTopListaMutat();
 
     QDir dir_;
+    ProgramEnd& end_;
     std::unique_ptr<RandomSource> ownedRandom_;
     Game game_;
 

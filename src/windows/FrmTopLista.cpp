@@ -48,8 +48,13 @@ static_assert(tableIsSound(controlRows, clientArea));
 
 }  // namespace
 
-FrmTopLista::FrmTopLista(const QDir& dir, std::function<QString()> totalText, QWidget* parent)
-    : QWidget(parent), dir_(dir), totalText_(std::move(totalText)), boxes_(*this, dir, listRows) {
+FrmTopLista::FrmTopLista(const QDir& dir, std::function<QString()> totalText, ProgramEnd& end,
+                         QWidget* parent)
+    : QWidget(parent),
+      dir_(dir),
+      totalText_(std::move(totalText)),
+      end_(end),
+      boxes_(*this, dir, listRows) {
     setObjectName(QStringLiteral("frmTopLista"));
     ActiveWindowTracker::install();
     setUpSizableWindow(*this, clientArea.pixels());
@@ -101,7 +106,11 @@ void FrmTopLista::showEvent(QShowEvent* event) {
 void FrmTopLista::rankOnActivation() {
     // An end already requested (a failed read reported a moment ago) may still be on its way
     // through the event loop; nothing more is read or asked then.
-    if (programEndRequested() || !boxes_.TopListaFrissites()) {
+    if (end_.requested()) {
+        return;
+    }
+    if (const std::optional<FileError> error = boxes_.TopListaFrissites()) {
+        end_.reportFileErrorAndEnd(isVisible() ? this : nullptr, error->message);
         return;
     }
     // The main window is only hidden when the player closes it, never deleted, so totalText_
@@ -121,10 +130,10 @@ void FrmTopLista::rankOnActivation() {
 
 void FrmTopLista::saveAndEnd() {
     if (const std::optional<FileError> error = TopListaFileKiiras(dir_, boxes_.list())) {
-        reportFileErrorAndEnd(this, error->message);
+        end_.reportFileErrorAndEnd(this, error->message);
         return;
     }
-    endProgram(0);
+    end_.end(0);
 }
 
 }  // namespace vurmalo

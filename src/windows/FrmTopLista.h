@@ -12,13 +12,17 @@ class QPushButton;
 
 namespace vurmalo {
 
-// The closing window: ranks the total score in the top list, takes the name, saves and ends.
+class ProgramEnd;
+
+// The closing window: ranks the total score in the top list, takes the name, saves and ends the
+// program, or ends it after a failed read or save.
 class FrmTopLista : public QWidget {
     Q_OBJECT
 
 public:
     // totalText gives the text of the main window's total-score box at the moment it is asked.
-    FrmTopLista(const QDir& dir, std::function<QString()> totalText, QWidget* parent = nullptr);
+    FrmTopLista(const QDir& dir, std::function<QString()> totalText, ProgramEnd& end,
+                QWidget* parent = nullptr);
 
 protected:
     bool event(QEvent* event) override;
@@ -33,6 +37,7 @@ private:
 
     QDir dir_;
     std::function<QString()> totalText_;
+    ProgramEnd& end_;
     TopListBoxes boxes_;
     QPushButton* cmdKilepes_ = nullptr;
 };

@@ -42,8 +42,8 @@ static_assert(tableIsSound(controlRows, clientArea));
 
 }  // namespace
 
-FrmTopListaMutat::FrmTopListaMutat(const QDir& dir, QWidget* parent)
-    : QWidget(parent), dir_(dir), boxes_(*this, dir, listRows) {
+FrmTopListaMutat::FrmTopListaMutat(const QDir& dir, ProgramEnd& end, QWidget* parent)
+    : QWidget(parent), dir_(dir), end_(end), boxes_(*this, dir, listRows) {
     setObjectName(QStringLiteral("frmTopListaMutat"));
     setUpSizableWindow(*this, clientArea.pixels());
     setWindowTitle(QStringLiteral("Top Lista"));
@@ -58,13 +58,13 @@ FrmTopListaMutat::FrmTopListaMutat(const QDir& dir, QWidget* parent)
     boxes_.chainTabOrderAfter(*cmdTopListaTorles);
     cmdBezar->setFocus();
 
-    boxes_.TopListaFrissites();
+    readList();
 }
 
 void FrmTopListaMutat::setVisible(bool visible) {
     // After a failed read at creation the program is ending; the show that follows the creation
     // must not put the window on the screen for the moment that is left.
-    QWidget::setVisible(visible && !programEndRequested());
+    QWidget::setVisible(visible && !end_.requested());
 }
 
 void FrmTopListaMutat::showEvent(QShowEvent* event) {
@@ -75,11 +75,19 @@ void FrmTopListaMutat::showEvent(QShowEvent* event) {
 void FrmTopListaMutat::resetAfterQuestion() {
     if (askYesNo(this, programName, QStringLiteral("Biztos hogy törlöd a Toplistát ?"))) {
         if (const std::optional<FileError> error = AlapTopListaKiiras(dir_)) {
-            reportFileErrorAndEnd(this, error->message);
+            end_.reportFileErrorAndEnd(this, error->message);
             return;
         }
     }
-    boxes_.TopListaFrissites();
+    readList();
+}
+
+void FrmTopListaMutat::readList() {
+    if (const std::optional<FileError> error = boxes_.TopListaFrissites()) {
+        // Before the window is shown (it reads while it is being created) the report stands on
+        // its own in the middle of the screen.
+        end_.reportFileErrorAndEnd(isVisible() ? this : nullptr, error->message);
+    }
 }
 
 }  // namespace vurmalo

@@ -2,7 +2,6 @@
 
 #include "toplist/TopListFile.h"
 #include "windows/NameValidator.h"
-#include "windows/ProgramEnd.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -38,7 +37,7 @@ static_assert(boxesWhereExpected());
 
 TopListBoxes::TopListBoxes(QWidget& window, const QDir& dir,
                            std::span<const ControlRow, topListRowCount> rows)
-    : window_(window), dir_(dir) {
+    : dir_(dir) {
     std::array<QWidget*, topListRowCount> made{};
     createControls(window, rows, made);
     for (std::size_t i = 0; i < placeCount; ++i) {
@@ -56,16 +55,13 @@ void TopListBoxes::chainTabOrderAfter(QWidget& first) {
     }
 }
 
-bool TopListBoxes::TopListaFrissites() {
+std::optional<FileError> TopListBoxes::TopListaFrissites() {
     const TopListRead read = TopListaBeolvasas(dir_);
     if (read.error) {
-        // Before the window is shown (the viewer reads while it is being created) the report
-        // stands on its own in the middle of the screen.
-        reportFileErrorAndEnd(window_.isVisible() ? &window_ : nullptr, read.error->message);
-        return false;
+        return read.error;
     }
     setList(read.list);
-    return true;
+    return std::nullopt;
 }
 
 TopList TopListBoxes::list() const {

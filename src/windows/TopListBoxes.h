@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -98,9 +99,8 @@ public:
     void chainTabOrderAfter(QWidget& first);
 
     // Reads the file and puts place i's name and score into the boxes of row i; whether a box is
-    // enabled or editable stays as it was. A failed read is reported, the program end is
-    // requested and false is returned.
-    bool TopListaFrissites();
+    // enabled or editable stays as it was. A failed read changes no box and gives its error.
+    [[nodiscard]] std::optional<FileError> TopListaFrissites();
 
     // The list as the boxes show it, and the boxes set from a list.
     [[nodiscard]] TopList list() const;
@@ -111,7 +111,6 @@ public:
     [[nodiscard]] QLineEdit& scoreBox(int place) const;
 
 private:
-    QWidget& window_;
     QDir dir_;
     std::array<QLineEdit*, placeCount> names_{};
     std::array<QLineEdit*, placeCount> scores_{};

@@ -1,11 +1,11 @@
 #include "MessageBoxAnswerer.h"
+#include "RecordedEnds.h"
 #include "TypeText.h"
 
 #include "toplist/Ranking.h"
 #include "toplist/TopListFile.h"
 #include "windows/FrmTopLista.h"
 #include "windows/FrmTopListaMutat.h"
-#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,6 +17,7 @@
 #include <memory>
 
 using namespace vurmalo;
+using vurmalo::test::RecordedEnds;
 using vurmalo::test::typeText;
 
 namespace {
@@ -101,19 +102,18 @@ private:
         QCOMPARE(box.title, QStringLiteral("Vurmalo"));
         QVERIFY2(box.text.contains(QStringLiteral("vurmalo.pont")) && box.text.contains(reason),
                  qPrintable(box.text));
-        QCOMPARE(ends_, QList<int>{1});
+        QCOMPARE(ends_->codes(), QList<int>{1});
     }
 
     // A fresh start for the next window: no end asked for yet, no box seen.
     void restart() {
-        ends_.clear();
-        setProgramEndHandler([this](int code) { ends_ << code; });
+        ends_ = std::make_unique<RecordedEnds>();
         closer_->forget();
     }
 
     std::unique_ptr<QTemporaryDir> temp_;
     std::unique_ptr<test::MessageBoxAnswerer> closer_;
-    QList<int> ends_;
+    std::unique_ptr<RecordedEnds> ends_;
 
 private slots:
     void init() {
@@ -126,7 +126,7 @@ private slots:
 
     void cleanup() {
         closer_.reset();
-        setProgramEndHandler({});
+        ends_.reset();
         temp_.reset();
     }
 
@@ -160,14 +160,15 @@ private slots:
         damage(kind, bytes);
 
         {
-            FrmTopListaMutat viewer(dir());
+            FrmTopListaMutat viewer(dir(), *ends_);
             viewer.show();
             expectErrorReportAndEnd(reason);
             QVERIFY(!viewer.isVisible());
         }
         restart();
         {
-            FrmTopLista closing(dir(), [] { return QStringLiteral("75"); });
+            FrmTopLista closing(
+                dir(), [] { return QStringLiteral("75"); }, *ends_);
             closing.show();
             QTRY_VERIFY(!closer_->seen().empty());
             expectErrorReportAndEnd(reason);
@@ -189,7 +190,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
 
-        FrmTopListaMutat viewer(dir());
+        FrmTopListaMutat viewer(dir(), *ends_);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         damage(kind, bytes);
@@ -205,7 +206,7 @@ private slots:
             return;
         }
         QCOMPARE(closer_->seen().size(), std::size_t{1});
-        QVERIFY(ends_.isEmpty());
+        QVERIFY(ends_->codes().isEmpty());
         QCOMPARE(fileBytes(), defaultForm);
         QCOMPARE(boxTexts(viewer), defaultTexts);
     }
@@ -230,19 +231,20 @@ private slots:
         QVERIFY(!read.error.has_value());
 
         {
-            FrmTopListaMutat viewer(dir());
+            FrmTopListaMutat viewer(dir(), *ends_);
             viewer.show();
             QCOMPARE(boxTexts(viewer), texts(read.list));
         }
         // The closing window ranks the empty total (worth 0) as it always does.
         TopList ranked = read.list;
         static_cast<void>(TopListaBeszuras(ranked, QString()));
-        FrmTopLista closing(dir(), [] { return QString(); });
+        FrmTopLista closing(
+            dir(), [] { return QString(); }, *ends_);
         closing.show();
         QVERIFY(QTest::qWaitForWindowActive(&closing));
         QCOMPARE(boxTexts(closing), texts(ranked));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(ends_, QList<int>{0});
+        QCOMPARE(ends_->codes(), QList<int>{0});
         QVERIFY(closer_->seen().empty());
         const TopListRead again = TopListaBeolvasas(dir());
         QVERIFY(!again.error.has_value());
@@ -271,7 +273,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
 
-        FrmTopLista closing(dir(), [] { return QStringLiteral("75"); });
+        FrmTopLista closing(
+            dir(), [] { return QStringLiteral("75"); }, *ends_);
         closing.show();
         QVERIFY(QTest::qWaitForWindowActive(&closing));
         auto* name = closing.findChild<QLineEdit*>(QStringLiteral("txtTopNev1"));
@@ -281,7 +284,7 @@ private slots:
         const QStringList before = boxTexts(closing);
         QTest::keyClick(name, Qt::Key_Return);
 
-        QCOMPARE(ends_, QList<int>{0});
+        QCOMPARE(ends_->codes(), QList<int>{0});
         QVERIFY(closer_->seen().empty());
         const TopListRead read = TopListaBeolvasas(dir());
         QVERIFY(!read.error.has_value());

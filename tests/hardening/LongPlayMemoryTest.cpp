@@ -1,8 +1,8 @@
 #include "GameDriver.h"
 #include "MessageBoxAnswerer.h"
+#include "RecordedEnds.h"
 
 #include "windows/FrmFolap.h"
-#include "windows/ProgramEnd.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,10 +55,9 @@ private slots:
 
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
-        QList<int> ends;
-        setProgramEndHandler([&ends](int code) { ends << code; });
+        test::RecordedEnds ends;
         test::MessageBoxAnswerer closer(QMessageBox::No);
-        FrmFolap window{QDir(temp.path())};
+        FrmFolap window{QDir(temp.path()), ends};
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         GameDriver driver(window, closer);
@@ -80,11 +79,10 @@ private slots:
                     100.0 * (static_cast<double>(atEnd) / static_cast<double>(atWarmUp) - 1.0));
         std::printf("resident size after %d rounds: %ld KiB, after %d rounds: %ld KiB\n",
                     warmUpRounds, residentAtWarmUp, allRounds, residentKiB());
-        QVERIFY(ends.isEmpty());
+        QVERIFY(ends.codes().isEmpty());
         QVERIFY2(
             static_cast<double>(atEnd) <= static_cast<double>(atWarmUp) * (1.0 + allowedGrowth),
             "memory in use grew by more than 5 %");
-        setProgramEndHandler({});
     }
 };
 

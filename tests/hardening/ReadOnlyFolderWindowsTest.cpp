@@ -1,9 +1,9 @@
 #include "MessageBoxAnswerer.h"
+#include "RecordedEnds.h"
 #include "TypeText.h"
 
 #include "windows/FrmTopLista.h"
 #include "windows/FrmTopListaMutat.h"
-#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace vurmalo;
+using vurmalo::test::RecordedEnds;
 
 namespace {
 
@@ -77,13 +78,13 @@ private:
         QCOMPARE(answerer_->last().icon, QMessageBox::Critical);
         QVERIFY2(answerer_->last().text.contains(QStringLiteral("nem írható")),
                  qPrintable(answerer_->last().text));
-        QCOMPARE(ends_, QList<int>{1});
+        QCOMPARE(ends_->codes(), QList<int>{1});
         QCOMPARE(fileBytes(), handEdited);
     }
 
     std::unique_ptr<QTemporaryDir> temp_;
     std::unique_ptr<test::MessageBoxAnswerer> answerer_;
-    QList<int> ends_;
+    std::unique_ptr<RecordedEnds> ends_;
     struct stat before_ {};
 
 private slots:
@@ -99,14 +100,13 @@ private slots:
         temp_ = std::make_unique<QTemporaryDir>();
         QVERIFY(temp_->isValid());
         answerer_ = std::make_unique<test::MessageBoxAnswerer>(QMessageBox::Yes);
-        ends_.clear();
-        setProgramEndHandler([this](int code) { ends_ << code; });
+        ends_ = std::make_unique<RecordedEnds>();
     }
 
     void cleanup() {
         chmod(QFile::encodeName(dir().path()).constData(), 0700);
         answerer_.reset();
-        setProgramEndHandler({});
+        ends_.reset();
         temp_.reset();
     }
 
@@ -125,14 +125,14 @@ private slots:
         QFETCH(bool, writable);
 
         prepare(fileMode);
-        FrmTopListaMutat viewer(dir());
+        FrmTopListaMutat viewer(dir(), *ends_);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QTest::mouseClick(viewer.findChild<QPushButton*>(QStringLiteral("cmdTopListaTorles")),
                           Qt::LeftButton);
         if (writable) {
             QCOMPARE(answerer_->seen().size(), std::size_t{1});
-            QVERIFY(ends_.isEmpty());
+            QVERIFY(ends_->codes().isEmpty());
             QCOMPARE(fileBytes(), defaultForm);
             QCOMPARE(viewer.findChild<QLineEdit*>(QStringLiteral("txtTopNev1"))->text(),
                      QStringLiteral("Vexo"));
@@ -150,13 +150,14 @@ private slots:
         QFETCH(bool, writable);
 
         prepare(fileMode);
-        FrmTopLista closing(dir(), [] { return QStringLiteral("75"); });
+        FrmTopLista closing(
+            dir(), [] { return QStringLiteral("75"); }, *ends_);
         closing.show();
         QVERIFY(QTest::qWaitForWindowActive(&closing));
         test::typeText(QApplication::focusWidget(), QStringLiteral("Győző"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         if (writable) {
-            QCOMPARE(ends_, QList<int>{0});
+            QCOMPARE(ends_->codes(), QList<int>{0});
             QVERIFY(answerer_->seen().empty());
             QCOMPARE(fileBytes(),
                      QByteArray("\"Kov\xE1"

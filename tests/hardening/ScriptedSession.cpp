@@ -5,6 +5,7 @@
 
 #include "GameDriver.h"
 #include "MessageBoxAnswerer.h"
+#include "RecordedEnds.h"
 #include "TypeText.h"
 
 #include "forms/Face.h"
@@ -13,7 +14,6 @@
 #include "windows/FrmInfo.h"
 #include "windows/FrmTopLista.h"
 #include "windows/FrmTopListaMutat.h"
-#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,10 +50,9 @@ void click(const QWidget& window, const char* button) {
 }
 
 [[nodiscard]] int play(const QDir& dir) {
-    QList<int> ends;
-    setProgramEndHandler([&ends](int code) { ends << code; });
+    test::RecordedEnds ends;
     test::MessageBoxAnswerer closer(QMessageBox::Yes);
-    FrmFolap window(dir);
+    FrmFolap window(dir, ends);
     window.show();
     if (!QTest::qWaitForWindowActive(&window)) {
         return fail("the main window did not become active");
@@ -105,13 +104,12 @@ void click(const QWidget& window, const char* button) {
     QWidget* focused = QApplication::focusWidget();
     vurmalo::test::typeText(focused, QStringLiteral("Valgrind Vera"));
     QTest::keyClick(focused, Qt::Key_Return);
-    if (ends != QList<int>{0}) {
+    if (ends.codes() != QList<int>{0}) {
         return fail("Enter in the closing window did not save and end");
     }
     if (TopListaBeolvasas(dir).error) {
         return fail("the saved list does not read back");
     }
-    setProgramEndHandler({});
     std::printf("scripted session: %d rounds, total %lld, list saved\n", driver.roundsPlayed(),
                 driver.expectedTotal());
     return 0;

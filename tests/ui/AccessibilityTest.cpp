@@ -1,3 +1,4 @@
+#include "RecordedEnds.h"
 #include "windows/FrmFolap.h"
 #include "windows/FrmInfo.h"
 #include "windows/FrmTopLista.h"
@@ -16,6 +17,7 @@
 #include <span>
 
 using namespace vurmalo;
+using vurmalo::test::RecordedEnds;
 
 namespace {
 
@@ -202,6 +204,7 @@ private:
     }
 
     QTemporaryDir dir_;
+    RecordedEnds ends_;
     std::unique_ptr<FrmFolap> main_;
     std::unique_ptr<FrmTopLista> closing_;
     std::unique_ptr<FrmTopListaMutat> viewer_;
@@ -211,9 +214,10 @@ private:
 void AccessibilityTest::initTestCase() {
     QVERIFY(dir_.isValid());
     // The main window writes the default top list into the empty folder, which the viewer reads.
-    main_ = std::make_unique<FrmFolap>(QDir(dir_.path()));
-    closing_ = std::make_unique<FrmTopLista>(QDir(dir_.path()), [] { return QString(); });
-    viewer_ = std::make_unique<FrmTopListaMutat>(QDir(dir_.path()));
+    main_ = std::make_unique<FrmFolap>(QDir(dir_.path()), ends_);
+    closing_ = std::make_unique<FrmTopLista>(
+        QDir(dir_.path()), [] { return QString(); }, ends_);
+    viewer_ = std::make_unique<FrmTopListaMutat>(QDir(dir_.path()), ends_);
     info_ = std::make_unique<FrmInfo>();
 }
 
@@ -293,7 +297,8 @@ void AccessibilityTest::gallowsDescription() {
 
 void AccessibilityTest::gallowsDescriptionFollowsTheRoundInTheMainWindow() {
     QTemporaryDir dir;
-    FrmFolap window{QDir(dir.path())};
+    RecordedEnds ends;
+    FrmFolap window{QDir(dir.path()), ends};
     auto* picture = window.findChild<GallowsPicture*>(QStringLiteral("pboxRajz"));
     auto* letter = window.findChild<QLineEdit*>(QStringLiteral("txtEgyBetu"));
     auto* tryLetter = window.findChild<QPushButton*>(QStringLiteral("cmdEgyBetuOK"));

@@ -1,6 +1,7 @@
 #include "AnotherApplication.h"
 #include "FixedRandom.h"
 #include "MessageBoxAnswerer.h"
+#include "RecordedEnds.h"
 #include "TypeText.h"
 
 #include "forms/Face.h"
@@ -9,7 +10,6 @@
 #include "windows/FrmTopLista.h"
 #include "windows/FrmTopListaMutat.h"
 #include "windows/GallowsPicture.h"
-#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +29,7 @@ using namespace vurmalo;
 using vurmalo::test::AnotherApplication;
 using vurmalo::test::FixedRandom;
 using vurmalo::test::MessageBoxAnswerer;
+using vurmalo::test::RecordedEnds;
 using vurmalo::test::typeText;
 
 namespace {
@@ -87,25 +88,26 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     FixedRandom random_;
+    std::unique_ptr<RecordedEnds> ends_;
     std::unique_ptr<FrmFolap> window_;
-    int programEnds_ = 0;
 };
 
 void FrmFolapTest::initTestCase() {
     installFontSubstitutions();
-    setProgramEndHandler([this](int) { ++programEnds_; });
 }
 
 void FrmFolapTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    window_ = std::make_unique<FrmFolap>(QDir(dir_->path()), &random_);
+    ends_ = std::make_unique<RecordedEnds>();
+    window_ = std::make_unique<FrmFolap>(QDir(dir_->path()), *ends_, &random_);
 }
 
 void FrmFolapTest::cleanup() {
     window_.reset();
     dir_.reset();
-    QCOMPARE(programEnds_, 0);
+    QCOMPARE(ends_->codes(), QList<int>{});
+    ends_.reset();
 }
 
 void FrmFolapTest::showAndActivate() {
@@ -343,14 +345,15 @@ void FrmFolapTest::failedTopListCheckIsReportedAndEndsTheProgram() {
     // A directory in the place of the file: no ordinary file is there, and none can be written.
     QTemporaryDir blocked;
     QVERIFY(QDir(blocked.path()).mkdir(QStringLiteral("vurmalo.pont")));
-    int ends = 0;
-    setProgramEndHandler([&ends](int) { ++ends; });
+    RecordedEnds ends;
 
     MessageBoxAnswerer answerer;
-    const FrmFolap failing(QDir(blocked.path()), &random_);
-    setProgramEndHandler([this](int) { ++programEnds_; });
+    const FrmFolap failing(QDir(blocked.path()), ends, &random_);
 
-    QCOMPARE(ends, 1);
+    // main asks the end after building the main window, and returns its code.
+    QCOMPARE(ends.codes(), QList<int>{1});
+    QVERIFY(ends.requested());
+    QCOMPARE(ends.exitCode(), 1);
     QCOMPARE(answerer.seen().size(), std::size_t{1});
     QCOMPARE(answerer.seen().front().title, QStringLiteral("Vurmalo"));
     QCOMPARE(answerer.seen().front().icon, QMessageBox::Critical);

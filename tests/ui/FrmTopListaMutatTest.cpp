@@ -1,9 +1,9 @@
 #include "MessageBoxAnswerer.h"
+#include "RecordedEnds.h"
 #include "TopListFileBytes.h"
 #include "TopListWindowChecks.h"
 
 #include "windows/FrmTopListaMutat.h"
-#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,6 +15,7 @@
 #include <memory>
 
 using vurmalo::FrmTopListaMutat;
+using vurmalo::test::RecordedEnds;
 
 namespace {
 
@@ -44,7 +45,7 @@ private:
 
     // Creates and shows the viewer the way the main window does.
     void open() {
-        window_ = new FrmTopListaMutat(dir());
+        window_ = new FrmTopListaMutat(dir(), *ends_);
         window_->setAttribute(Qt::WA_DeleteOnClose);
         window_->show();
     }
@@ -67,20 +68,19 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     QPointer<FrmTopListaMutat> window_;
-    QList<int> ends_;
+    std::unique_ptr<RecordedEnds> ends_;
 
 private slots:
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         QVERIFY(writeTopListBytes(dir(), playedBytes));
-        ends_.clear();
-        vurmalo::setProgramEndHandler([this](int code) { ends_ << code; });
+        ends_ = std::make_unique<RecordedEnds>();
     }
 
     void cleanup() {
         delete window_;
-        vurmalo::setProgramEndHandler({});
+        ends_.reset();
         dir_.reset();
     }
 
@@ -143,7 +143,7 @@ private slots:
 
         QCOMPARE(readTopListBytes(dir()), fileAfter);
         QCOMPARE(boxTexts(), textsAfter);
-        QVERIFY(ends_.isEmpty());
+        QVERIFY(ends_->codes().isEmpty());
         QVERIFY(window_->isVisible());
     }
 
@@ -175,7 +175,7 @@ private slots:
         // Closed and discarded; the file is untouched.
         QTRY_VERIFY(window_.isNull());
         QCOMPARE(readTopListBytes(dir()), QByteArray(playedBytes));
-        QVERIFY(ends_.isEmpty());
+        QVERIFY(ends_->codes().isEmpty());
     }
 
     void damagedFileIsReportedAndEnds_data() {
@@ -199,7 +199,7 @@ private slots:
         vurmalo::test::MessageBoxAnswerer answerer(QMessageBox::Ok);
         open();
         QVERIFY(!answerer.seen().empty());
-        verifyFileErrorEnded(answerer, ends_);
+        verifyFileErrorEnded(answerer, ends_->codes());
         if (QTest::currentTestFailed()) {
             return;
         }
@@ -236,7 +236,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(double, pointSize);
 
-        window_ = new FrmTopListaMutat(dir());
+        window_ = new FrmTopListaMutat(dir(), *ends_);
         verifyTopListWindow(*window_, QSize(315, 274));
         if (QTest::currentTestFailed()) {
             return;

@@ -1,6 +1,7 @@
 #include "AnotherApplication.h"
 #include "MessageBoxAnswerer.h"
 #include "RankingCases.h"
+#include "RecordedEnds.h"
 #include "TopListFileBytes.h"
 #include "TopListWindowChecks.h"
 #include "TypeText.h"
@@ -8,7 +9,6 @@
 #include "toplist/TopListFile.h"
 #include "windows/FrmTopLista.h"
 #include "windows/FrmTopListaMutat.h"
-#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,6 +24,7 @@ using vurmalo::FrmTopLista;
 using vurmalo::test::AnotherApplication;
 using vurmalo::test::RankingCase;
 using vurmalo::test::rankingCases;
+using vurmalo::test::RecordedEnds;
 using vurmalo::test::typeText;
 
 // The closing window over a temporary directory whose top-list file starts as the default list.
@@ -35,7 +36,8 @@ private:
 
     // Creates the window and shows it.
     void open() {
-        window_ = std::make_unique<FrmTopLista>(dir(), [this] { return total_; });
+        window_ = std::make_unique<FrmTopLista>(
+            dir(), [this] { return total_; }, *ends_);
         window_->show();
     }
 
@@ -82,7 +84,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<FrmTopLista> window_;
     QString total_;
-    QList<int> ends_;
+    std::unique_ptr<RecordedEnds> ends_;
 
 private slots:
     void init() {
@@ -90,13 +92,12 @@ private slots:
         QVERIFY(dir_->isValid());
         QVERIFY(writeTopListBytes(dir(), defaultFormBytes));
         total_.clear();
-        ends_.clear();
-        vurmalo::setProgramEndHandler([this](int code) { ends_ << code; });
+        ends_ = std::make_unique<RecordedEnds>();
     }
 
     void cleanup() {
         window_.reset();
-        vurmalo::setProgramEndHandler({});
+        ends_.reset();
         dir_.reset();
     }
 
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), focused);
         // Ranking alone writes nothing.
         QCOMPARE(readTopListBytes(dir()), file);
-        QVERIFY(ends_.isEmpty());
+        QVERIFY(ends_->codes().isEmpty());
     }
 
     void nameBoxTakesFifteenCharacters() {
@@ -219,7 +220,7 @@ private slots:
         QWidget* focused = QApplication::focusWidget();
         QVERIFY(focused != nullptr);
         typeText(focused, typed);
-        QVERIFY(ends_.isEmpty());
+        QVERIFY(ends_->codes().isEmpty());
         if (key == 0) {
             QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("cmdKilepes")),
                               Qt::LeftButton);
@@ -228,7 +229,7 @@ private slots:
         }
 
         QCOMPARE(readTopListBytes(dir()), saved);
-        QCOMPARE(ends_, QList<int>{0});
+        QCOMPARE(ends_->codes(), QList<int>{0});
     }
 
     void otherKeysGoToTheFocusedControl() {
@@ -238,7 +239,7 @@ private slots:
         QTest::keyClick(name, Qt::Key_Left);
         QTest::keyClick(name, Qt::Key_Backspace);
         QCOMPARE(name->text(), QStringLiteral("Kaa"));
-        QVERIFY(ends_.isEmpty());
+        QVERIFY(ends_->codes().isEmpty());
         QCOMPARE(readTopListBytes(dir()), QByteArray(defaultFormBytes));
     }
 
@@ -251,7 +252,7 @@ private slots:
         vurmalo::test::MessageBoxAnswerer answerer(QMessageBox::Ok);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!answerer.seen().empty());
-        verifyFileErrorEnded(answerer, ends_);
+        verifyFileErrorEnded(answerer, ends_->codes());
     }
 
     void damagedFileIsReportedAndEnds_data() {
@@ -274,7 +275,7 @@ private slots:
         vurmalo::test::MessageBoxAnswerer answerer(QMessageBox::Ok);
         open();
         QTRY_VERIFY(!answerer.seen().empty());
-        verifyFileErrorEnded(answerer, ends_);
+        verifyFileErrorEnded(answerer, ends_->codes());
         if (QTest::currentTestFailed()) {
             return;
         }
@@ -317,7 +318,7 @@ private slots:
         QCOMPARE(boxTexts(), (QStringList{QStringLiteral("Béla"), "60", "Vexo", "40", "Vexo", "30",
                                           "Vexo", "15", "Vexo", "5"}));
         QCOMPARE(editablePlaces(), (QList<int>{1, 2}));
-        QVERIFY(ends_.isEmpty());
+        QVERIFY(ends_->codes().isEmpty());
     }
 
     void comingBackFromAnotherApplicationKeepsTheTypedName() {
@@ -341,7 +342,7 @@ private slots:
         }
         typeText(name, QStringLiteral(" Kiss"));
         QTest::keyClick(name, Qt::Key_Return);
-        QCOMPARE(ends_, QList<int>{0});
+        QCOMPARE(ends_->codes(), QList<int>{0});
         QCOMPARE(readTopListBytes(dir()),
                  QByteArray("\"Vexo\",\"75\",\"Anna Kiss\",\"50\",\"Vexo\",\"50\",\"Vexo\","
                             "\"30\",\"Vexo\",\"15\"\r\n"));
@@ -386,7 +387,7 @@ private slots:
         QCOMPARE(readTopListBytes(dir()),
                  QByteArray("\"Vexo\",\"75\",\"Egy nagyon hossz\xFA n\xE9v, vessz\xF5vel\",\"50\","
                             "\"Ede\",\"40\",\"Vexo\",\"30\",\"Vexo\",\"15\"\r\n"));
-        QCOMPARE(ends_, QList<int>{0});
+        QCOMPARE(ends_->codes(), QList<int>{0});
     }
 
     void closingByTheTitleBarSavesNothing() {
@@ -394,7 +395,7 @@ private slots:
         typeText(box(QStringLiteral("txtTopNev1")), QStringLiteral("Anna"));
         QVERIFY(window_->close());
         QCOMPARE(readTopListBytes(dir()), QByteArray(defaultFormBytes));
-        QVERIFY(ends_.isEmpty());
+        QVERIFY(ends_->codes().isEmpty());
     }
 
     void layout_data() {
@@ -420,7 +421,8 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(double, pointSize);
 
-        window_ = std::make_unique<FrmTopLista>(dir(), [] { return QString(); });
+        window_ = std::make_unique<FrmTopLista>(
+            dir(), [] { return QString(); }, *ends_);
         QWidget* control = window_->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
         verifyTopListControl(*control, geometry, caption, pointSize);
@@ -435,14 +437,15 @@ private slots:
     }
 
     void window() {
-        window_ = std::make_unique<FrmTopLista>(dir(), [] { return QString(); });
+        window_ = std::make_unique<FrmTopLista>(
+            dir(), [] { return QString(); }, *ends_);
         verifyTopListWindow(*window_, QSize(312, 249));
         if (QTest::currentTestFailed()) {
             return;
         }
         // One 32 x 32 icon, the same as the viewer's.
         QCOMPARE(window_->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
-        const vurmalo::FrmTopListaMutat viewer(dir());
+        const vurmalo::FrmTopListaMutat viewer(dir(), *ends_);
         QCOMPARE(window_->windowIcon().pixmap(32).toImage(),
                  viewer.windowIcon().pixmap(32).toImage());
 

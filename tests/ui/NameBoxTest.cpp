@@ -1,10 +1,10 @@
+#include "RecordedEnds.h"
 #include "TopListFileBytes.h"
 #include "TopListWindowChecks.h"
 #include "TypeText.h"
 
 #include "toplist/TopListFile.h"
 #include "windows/FrmTopLista.h"
-#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +17,7 @@
 #include <memory>
 
 using vurmalo::FrmTopLista;
+using vurmalo::test::RecordedEnds;
 
 namespace {
 
@@ -66,7 +67,8 @@ private:
             return nullptr;
         }
         total_ = QString::fromLatin1(way.firstTotal);
-        window_ = std::make_unique<FrmTopLista>(dir(), [this] { return total_; });
+        window_ = std::make_unique<FrmTopLista>(
+            dir(), [this] { return total_; }, *ends_);
         window_->show();
         if (!QTest::qWaitForWindowActive(window_.get())) {
             return nullptr;
@@ -131,19 +133,18 @@ private:
     std::unique_ptr<QTemporaryDir> temp_;
     std::unique_ptr<FrmTopLista> window_;
     QString total_;
-    QList<int> ends_;
+    std::unique_ptr<RecordedEnds> ends_;
 
 private slots:
     void init() {
         temp_ = std::make_unique<QTemporaryDir>();
         QVERIFY(temp_->isValid());
-        ends_.clear();
-        vurmalo::setProgramEndHandler([this](int code) { ends_ << code; });
+        ends_ = std::make_unique<RecordedEnds>();
     }
 
     void cleanup() {
         window_.reset();
-        vurmalo::setProgramEndHandler({});
+        ends_.reset();
         temp_.reset();
     }
 
@@ -259,7 +260,7 @@ private slots:
             expected[2 * (place - 1)] = readBack;
         }
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(ends_, QList<int>{0});
+        QCOMPARE(ends_->codes(), QList<int>{0});
         const vurmalo::TopListRead read = vurmalo::TopListaBeolvasas(dir());
         QVERIFY(!read.error.has_value());
         QStringList items;

@@ -4,13 +4,13 @@
 
 #include "FixedRandom.h"
 #include "MessageBoxAnswerer.h"
+#include "RecordedEnds.h"
 #include "TopListFileBytes.h"
 
 #include "app/QtTranslations.h"
 #include "forms/MessageBox.h"
 #include "windows/FrmFolap.h"
 #include "windows/FrmTopListaMutat.h"
-#include "windows/ProgramEnd.h"
 #include "windows/Version.h"
 
 #include <QAbstractButton>
@@ -30,6 +30,7 @@
 using namespace vurmalo;
 using vurmalo::test::FixedRandom;
 using vurmalo::test::MessageBoxAnswerer;
+using vurmalo::test::RecordedEnds;
 
 namespace {
 
@@ -77,7 +78,6 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         QVERIFY(writeTopListBytes(QDir(dir_->path()), savedDefaultBytes));
-        setProgramEndHandler([](int code) { QFAIL(qPrintable(QString::number(code))); });
     }
 
     void cleanup() {
@@ -129,7 +129,8 @@ private slots:
 
         // The viewer's reset question, answered No.
         const QDir dir(dir_->path());
-        FrmTopListaMutat viewer(dir);
+        RecordedEnds ends;
+        FrmTopListaMutat viewer(dir, ends);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowActive(&viewer));
         QMap<int, QString> captions;
@@ -157,7 +158,7 @@ private slots:
 
         // The context menu of a text box, opened by a right click.
         FixedRandom random;
-        FrmFolap main(dir, &random);
+        FrmFolap main(dir, ends, &random);
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         auto* box = main.findChild<QLineEdit*>(QStringLiteral("txtMegfejtes"));
@@ -171,6 +172,7 @@ private slots:
         const QStringList entries = entriesOf(*popup);
         popup->close();
         QCOMPARE(entries, menu);
+        QCOMPARE(ends.codes(), QList<int>{});
     }
 
 private:

@@ -3,6 +3,7 @@
 // score boxes in lining figures.
 
 #include "FixedRandom.h"
+#include "RecordedEnds.h"
 #include "TopListFileBytes.h"
 
 #include "forms/Face.h"
@@ -10,7 +11,6 @@
 #include "windows/FrmFolap.h"
 #include "windows/FrmTopLista.h"
 #include "windows/FrmTopListaMutat.h"
-#include "windows/ProgramEnd.h"
 
 #include <QApplication>
 #include <QImage>
@@ -28,6 +28,7 @@
 
 using namespace vurmalo;
 using vurmalo::test::FixedRandom;
+using vurmalo::test::RecordedEnds;
 
 namespace {
 
@@ -155,6 +156,7 @@ private:
     QPalette defaultPalette_;
     std::unique_ptr<QTemporaryDir> dir_;
     FixedRandom random_;
+    RecordedEnds ends_;
     std::map<Window, std::unique_ptr<QWidget>> windows_;
 };
 
@@ -162,7 +164,6 @@ void ReadableTextTest::initTestCase() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     defaultPalette_ = QApplication::palette();
     installFontSubstitutions();
-    setProgramEndHandler([](int code) { QFAIL(qPrintable(QStringLiteral("end %1").arg(code))); });
 }
 
 void ReadableTextTest::init() {
@@ -175,6 +176,7 @@ void ReadableTextTest::cleanup() {
     windows_.clear();
     dir_.reset();
     QApplication::setPalette(defaultPalette_);
+    QCOMPARE(ends_.codes(), QList<int>{});
 }
 
 void ReadableTextTest::open(Window which) {
@@ -182,14 +184,15 @@ void ReadableTextTest::open(Window which) {
     std::unique_ptr<QWidget>& window = windows_[which];
     switch (which) {
         case Window::Main:
-            window = std::make_unique<FrmFolap>(dir, &random_);
+            window = std::make_unique<FrmFolap>(dir, ends_, &random_);
             break;
         case Window::Closing:
             // No total yet: no place is taken, every box stays a display.
-            window = std::make_unique<FrmTopLista>(dir, [] { return QString(); });
+            window = std::make_unique<FrmTopLista>(
+                dir, [] { return QString(); }, ends_);
             break;
         case Window::Viewer:
-            window = std::make_unique<FrmTopListaMutat>(dir);
+            window = std::make_unique<FrmTopListaMutat>(dir, ends_);
             break;
     }
     window->show();
