@@ -14,8 +14,8 @@ namespace vurmalo::test {
 
 // The game's window as plain texts, one per control, starting with "Minden" in the category
 // list. It counts the message boxes and records every call the game makes on it, in order, so
-// tests can check both the texts and the order of the steps; long runs and benchmarks, which
-// would only pile the records up, make it with Record::Nothing.
+// tests can check both the texts and the order of the steps; long runs, which would only pile
+// the records up, make it with Record::Nothing.
 class FakeGameView final : public GameView {
 public:
     enum class Record { Calls, Nothing };
