@@ -115,7 +115,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vurmalo"));
-    vurmalo::installFontSubstitutions();
+    vurmalo::installGameFace();
 
     const QTemporaryDir folder;
     vurmalo::ApplicationEnd end;

@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vurmalo"));
-    vurmalo::installFontSubstitutions();
+    vurmalo::installGameFace();
 
     std::vector<double> saves;
     std::vector<double> typing;

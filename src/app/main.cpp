@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QString::fromUtf16(vurmalo::programName));
     vurmalo::installQtTranslations();
     QApplication::setWindowIcon(vurmalo::programIcon());
-    vurmalo::installFontSubstitutions();
+    vurmalo::installGameFace();
 
     // The end of the program: the main window and the windows it opens end the program through
     // it, and it outlives them.

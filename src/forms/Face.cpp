@@ -50,10 +50,17 @@ constexpr char16_t hungarianLetters[] = u"ÁÉÍÓÖŐÚÜŰáéíóöőúüű";
     return {};
 }
 
+// The family the windows ask for; "Garamond" until installGameFace() has chosen another.
+QString& gameFamily() {
+    static QString family = QStringLiteral("Garamond");
+    return family;
+}
+
 }  // namespace
 
-void installFontSubstitutions() {
-    if (QFontDatabase::families().contains(QStringLiteral("Garamond"))) {
+void installGameFace() {
+    // A face named "Garamond" is installed, or the choice is made already.
+    if (QFontDatabase::families().contains(gameFamily())) {
         return;
     }
     // The program's own face: EB Garamond with lining figures, so that scores and places read as
@@ -64,15 +71,15 @@ void installFontSubstitutions() {
          {QStringLiteral("Vurmalo Garamond"), QStringLiteral("EB Garamond"),
           QStringLiteral("EB Garamond 12"), QStringLiteral("Serif")}) {
         if (families.contains(candidate)) {
-            QFont::insertSubstitution(QStringLiteral("Garamond"), candidate);
+            gameFamily() = candidate;
             return;
         }
     }
-    QFont::insertSubstitution(QStringLiteral("Garamond"), QStringLiteral("serif"));
+    gameFamily() = QStringLiteral("serif");
 }
 
 QFont garamond(double pointSize) {
-    QFont font(QStringLiteral("Garamond"));
+    QFont font(gameFamily());
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(pointSize);
     font.setBold(true);

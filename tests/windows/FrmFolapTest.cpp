@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,7 +94,7 @@ private:
 };
 
 void FrmFolapTest::initTestCase() {
-    installFontSubstitutions();
+    installGameFace();
 }
 
 void FrmFolapTest::init() {
@@ -198,7 +199,7 @@ void FrmFolapTest::controlsStandWhereTheyBelong() {
     QVERIFY2(widget->inherits(className.toLatin1()), widget->metaObject()->className());
     QCOMPARE(widget->geometry(), rect);
     QCOMPARE(widget->isEnabled(), enabled);
-    QCOMPARE(widget->font().family(), QStringLiteral("Garamond"));
+    QCOMPARE(QFontInfo(widget->font()).family(), QFontInfo(garamond(standardPointSize)).family());
     QVERIFY(widget->font().bold());
     QCOMPARE(widget->font().pointSizeF(), 9.75);
 

@@ -29,7 +29,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { vurmalo::installFontSubstitutions(); }
+    void initTestCase() { vurmalo::installGameFace(); }
 
     void labels_data() {
         QTest::addColumn<QString>("name");
@@ -66,7 +66,8 @@ private slots:
         QCOMPARE(label->geometry(), geometry);
         QVERIFY(label->wordWrap());
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-        QCOMPARE(label->font().family(), QStringLiteral("Garamond"));
+        QCOMPARE(QFontInfo(label->font()).family(),
+                 QFontInfo(vurmalo::garamond(vurmalo::standardPointSize)).family());
         QVERIFY(label->font().bold());
         QCOMPARE(label->font().pointSizeF(), 9.75);
     }

@@ -163,7 +163,7 @@ private:
 void ReadableTextTest::initTestCase() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     defaultPalette_ = QApplication::palette();
-    installFontSubstitutions();
+    installGameFace();
 }
 
 void ReadableTextTest::init() {

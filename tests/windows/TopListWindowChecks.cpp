@@ -2,6 +2,9 @@
 
 #include "MessageBoxAnswerer.h"
 
+#include "forms/Face.h"
+
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +36,7 @@ void verifyTopListWindow(const QWidget& window, QSize size) {
 void verifyTopListControl(const QWidget& control, const QRect& geometry, const QString& caption,
                           double pointSize) {
     QCOMPARE(control.geometry(), geometry);
-    QCOMPARE(control.font().family(), QStringLiteral("Garamond"));
+    QCOMPARE(QFontInfo(control.font()).family(), QFontInfo(vurmalo::garamond(pointSize)).family());
     QVERIFY(control.font().bold());
     QCOMPARE(control.font().pointSizeF(), pointSize);
     if (const auto* label = qobject_cast<const QLabel*>(&control)) {

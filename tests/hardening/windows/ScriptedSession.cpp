@@ -119,7 +119,7 @@ void click(const QWidget& window, const char* button) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    installFontSubstitutions();
+    installGameFace();
     QTemporaryDir temp;
     if (!temp.isValid()) {
         return fail("no temporary folder");
