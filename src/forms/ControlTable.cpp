@@ -3,7 +3,9 @@
 #include "forms/DisplayContrast.h"
 #include "forms/Face.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,34 @@
 
 namespace vurmalo {
 namespace {
+
+// The text field of an editable list. setEditable() would prepare the list's popup and make a
+// completer over its items, which together cost more at start than the rest of the list; a list
+// given a text field that has a completer (here an empty one) makes none, and it makes its popup
+// when the popup is first opened.
+[[nodiscard]] QLineEdit* textFieldWithoutCompletion(QComboBox& combo) {
+    auto* field = new QLineEdit(&combo);
+    // As setEditable() makes its field.
+    field->setPalette(combo.palette());
+    field->setCompleter(new QCompleter(field));
+    return field;
+}
+
+// While it lives, the application font is the given one; then the one before it again. A line
+// edit lays out its text in the application font the moment it is made, before it takes the
+// window's font: under the window's font that first layout costs no face of its own.
+class ApplicationFontFor {
+public:
+    explicit ApplicationFontFor(const QFont& font) : before_(QApplication::font()) {
+        QApplication::setFont(font);
+    }
+    ~ApplicationFontFor() { QApplication::setFont(before_); }
+    ApplicationFontFor(const ApplicationFontFor&) = delete;
+    ApplicationFontFor& operator=(const ApplicationFontFor&) = delete;
+
+private:
+    const QFont before_;
+};
 
 [[nodiscard]] QWidget* createOfKind(QWidget& window, const ControlRow& row) {
     switch (row.kind) {
@@ -44,8 +74,9 @@ namespace {
             // name: whoever reads the list takes its text exactly as typed. The window puts in
             // the items and then the text.
             auto* combo = new QComboBox(&window);
-            combo->setEditable(true);
+            combo->setLineEdit(textFieldWithoutCompletion(*combo));
             combo->setInsertPolicy(QComboBox::NoInsert);
+            // The empty completer only kept the list from making one; this takes it away.
             combo->setCompleter(nullptr);
             return combo;
         }
@@ -90,8 +121,11 @@ void createControls(QWidget& window, std::span<const ControlRow> rows,
     if (widgets.size() != rows.size()) {
         throw std::logic_error("one widget for each row");
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        widgets[i] = createControl(window, rows[i]);
+    {
+        const ApplicationFontFor windowFont(window.font());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            widgets[i] = createControl(window, rows[i]);
+        }
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].captionOf.empty()) {
