@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 
 #include <cmath>
+#include <optional>
 
 namespace vurmalo {
 namespace {
@@ -25,6 +26,21 @@ namespace {
     };
     return {channel(from.red(), to.red()), channel(from.green(), to.green()),
             channel(from.blue(), to.blue())};
+}
+
+// readableOn() with the last answer kept: the displays of a window share their palette, so the
+// walk is made once for all of them.
+[[nodiscard]] QColor readableOnRemembered(const QColor& background, const QColor& text) {
+    struct Answer {
+        QColor background;
+        QColor text;
+        QColor readable;
+    };
+    static std::optional<Answer> last;
+    if (!last || last->background != background || last->text != text) {
+        last = Answer{background, text, DisplayContrast::readableOn(background, text)};
+    }
+    return last->readable;
 }
 
 }  // namespace
@@ -80,7 +96,8 @@ void DisplayContrast::update() {
     box_.setPalette(QPalette());
     const QPalette given = box_.palette();
     const QColor text = given.color(QPalette::Disabled, QPalette::Text);
-    const QColor readable = readableOn(given.color(QPalette::Disabled, QPalette::Base), text);
+    const QColor readable =
+        readableOnRemembered(given.color(QPalette::Disabled, QPalette::Base), text);
     if (readable != text) {
         QPalette own;
         own.setColor(QPalette::Disabled, QPalette::Text, readable);

@@ -227,9 +227,10 @@ int accentOverhang(const QFont& font) {
     return std::max(0, -capitals.top() - metrics.ascent());
 }
 
-// The labels are cyan on the window's teal, opaque, and break a long caption into lines.
-void styleLabel(QLabel& label) {
-    label.setContentsMargins(0, accentOverhang(label.font()), 0, 0);
+// The labels are cyan on the window's teal, opaque, and break a long caption into lines; the top
+// margin makes room for the accents of capitals.
+void styleLabel(QLabel& label, int topMargin) {
+    label.setContentsMargins(0, topMargin, 0, 0);
     QPalette colours = label.palette();
     colours.setColor(QPalette::Window, teal);
     colours.setColor(QPalette::WindowText, cyan);
@@ -300,10 +301,12 @@ FrmFolap::~FrmFolap() {
 
 void FrmFolap::createControls() {
     const Controls<controlRows> controls(*this);
+    // Every label is in the window's font.
+    const int overhang = accentOverhang(font());
     for (std::size_t i = 0; i < controlRows.size(); ++i) {
         const ControlRow& row = controlRows[i];
         if (row.kind == Kind::Label) {
-            styleLabel(*static_cast<QLabel*>(controls[i]));
+            styleLabel(*static_cast<QLabel*>(controls[i]), overhang);
         } else if (row.kind == Kind::Shape) {
             styleShape(*static_cast<QFrame*>(controls[i]));
         } else if (row.kind == Kind::Combo) {

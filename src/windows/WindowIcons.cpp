@@ -14,7 +14,9 @@ namespace {
 }  // namespace
 
 QIcon programIcon() {
-    return QIcon(QPixmap(vurmalo_icon));
+    // Made once: the program and its main window both take it at start.
+    static const QIcon icon{QPixmap(vurmalo_icon)};
+    return icon;
 }
 
 QIcon topListIcon() {
