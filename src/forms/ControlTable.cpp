@@ -2,6 +2,7 @@
 
 #include "forms/DisplayContrast.h"
 #include "forms/Face.h"
+#include "forms/WholeLetters.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -26,6 +27,7 @@ namespace {
             auto* label = new QLabel(fromView(row.text), &window);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(row.alignment);
+            WholeLetters::keep(*label);
             return label;
         }
         case Kind::Display:
@@ -37,6 +39,7 @@ namespace {
                 box->setEnabled(false);
                 DisplayContrast::keepReadable(*box);
             }
+            WholeLetters::keep(*box);
             return box;
         }
         case Kind::Combo: {
@@ -47,6 +50,7 @@ namespace {
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr);
+            WholeLetters::keep(*combo);
             return combo;
         }
         case Kind::Button: {
