@@ -1,9 +1,11 @@
 #include "forms/MessageBox.h"
 
 #include "forms/WholeLetters.h"
+#include "forms/WindowPlacement.h"
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QShowEvent>
 
 namespace vurmalo {
 namespace {
@@ -12,11 +14,20 @@ QString withLineBreaks(QString text) {
     return text.replace(u'\r', u'\n');
 }
 
-// A message box of the program, modal, its text plain and shown whole.
+// The window a box stands over: its parent's, once that is on the screen. A box of a window that
+// is not shown yet (the main window checks the top-list file before it is first shown) has no
+// window to stand over.
+QWidget* shownParent(QWidget* parent) {
+    return parent != nullptr && parent->isVisible() ? parent : nullptr;
+}
+
+// A message box of the program, modal, its text plain and shown whole. Without a window to stand
+// over it stands in the middle of the screen, as the program's windows do: the toolkit would put
+// it higher by the frame it guesses for it.
 class Box final : public QMessageBox {
 public:
     Box(Icon icon, QStringView title, const QString& text, StandardButtons buttons, QWidget* parent)
-        : QMessageBox(icon, title.toString(), withLineBreaks(text), buttons, parent) {
+        : QMessageBox(icon, title.toString(), withLineBreaks(text), buttons, shownParent(parent)) {
         setTextFormat(Qt::PlainText);
         // A label whose text can be selected clips it to its lines, accents and all; the text
         // is only shown, so its label keeps the accents of its first line and the descenders of
@@ -24,6 +35,15 @@ public:
         setTextInteractionFlags(Qt::NoTextInteraction);
         if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             WholeLetters::keep(*label);
+        }
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // Sizes the box and places it over its parent.
+        QMessageBox::showEvent(event);
+        if (parentWidget() == nullptr && !event->spontaneous()) {
+            centreOnScreen(*this);
         }
     }
 };
