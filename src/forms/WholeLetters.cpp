@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace vurmalo {
 namespace {
@@ -46,6 +49,45 @@ protected:
     }
 };
 
+// How far the letters of a font reach, measured once for each font: the windows ask it of every
+// control they make.
+struct Reach {
+    WholeLetters::Overhang overhang;
+    int ascent = 0;
+    // Rows of the highest letters' ink above the baseline.
+    int inkAbove = 0;
+    // The height of the glyphs of the highest and the lowest letters together, at least the
+    // line's.
+    int glyphsHeight = 0;
+};
+
+[[nodiscard]] Reach reachOf(const QFont& font) {
+    // A font by what it asks for and the face it resolves to: "Garamond" is another face before
+    // and after the program names its substitute. Kept as texts, which outlive the fonts.
+    static std::vector<std::pair<QString, Reach>> measured;
+    const QString key = font.key() + u'/' + QFontInfo(font).family();
+    for (const auto& [known, reach] : measured) {
+        if (known == key) {
+            return reach;
+        }
+    }
+    const QFontMetrics metrics(font);
+    const QRect highest = metrics.tightBoundingRect(QString::fromUtf16(highestLetters));
+    const QRect lowest = metrics.tightBoundingRect(QString::fromUtf16(lowestLetters));
+    Reach reach;
+    // Rows above the baseline are negative, the first row below it is 0.
+    reach.overhang = {std::max(0, -highest.top() - metrics.ascent()),
+                      std::max(0, lowest.bottom() + 1 - metrics.descent())};
+    reach.ascent = metrics.ascent();
+    reach.inkAbove = -highest.top();
+    reach.glyphsHeight = std::max(
+        metrics.height(),
+        metrics.boundingRect(QString::fromUtf16(highestLetters) + QString::fromUtf16(lowestLetters))
+            .height());
+    measured.emplace_back(key, reach);
+    return reach;
+}
+
 // The height of the area inside the box's frame that the box lays its text out in and clips it
 // to, as it gives its style the box to measure.
 [[nodiscard]] int textAreaHeight(const QLineEdit& box) {
@@ -66,13 +108,11 @@ protected:
 // the ascent stands highest. Lowering the line by n pixels is asking for a text area 2n pixels
 // taller at the bottom, where the line then is centred n pixels lower.
 [[nodiscard]] int lineLowering(const QLineEdit& box) {
-    const QFontMetrics metrics(box.font());
-    const QString letters = QString::fromUtf16(highestLetters) + QString::fromUtf16(lowestLetters);
-    const int glyphsHeight = std::max(metrics.height(), metrics.boundingRect(letters).height());
-    const int inkAbove = -metrics.tightBoundingRect(QString::fromUtf16(highestLetters)).top();
+    const Reach reach = reachOf(box.font());
     const int height = textAreaHeight(box);
     int lowering = 0;
-    while ((height + 2 * lowering - glyphsHeight + 1) / 2 + metrics.ascent() - inkAbove < 0) {
+    while ((height + 2 * lowering - reach.glyphsHeight + 1) / 2 + reach.ascent - reach.inkAbove <
+           0) {
         ++lowering;
     }
     return lowering;
@@ -81,12 +121,7 @@ protected:
 }  // namespace
 
 WholeLetters::Overhang WholeLetters::overhang(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const QRect highest = metrics.tightBoundingRect(QString::fromUtf16(highestLetters));
-    const QRect lowest = metrics.tightBoundingRect(QString::fromUtf16(lowestLetters));
-    // Rows above the baseline are negative, the first row below it is 0.
-    return {std::max(0, -highest.top() - metrics.ascent()),
-            std::max(0, lowest.bottom() + 1 - metrics.descent())};
+    return reachOf(font).overhang;
 }
 
 void WholeLetters::keep(QLabel& label) {

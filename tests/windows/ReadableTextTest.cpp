@@ -585,8 +585,8 @@ void ReadableTextTest::digitsStandOnTheBaselineWithOneHeight() {
 
 void ReadableTextTest::probesReachAsFarAsEachOther() {
     // Both probes reach above the face's ascent, where a control that leaves no room for the
-    // accents cuts them off, and as far below the baseline. The long one reaches a faint row
-    // higher, where the accents of two capitals together leave a pixel's worth of ink.
+    // accents cuts them off, and as far below the baseline. The long one may reach a faint row
+    // higher, where the accents of several capitals together leave a pixel's worth of ink.
     for (const double size : {standardPointSize, largePointSize}) {
         const QFont font = garamond(size);
         const QRect longInk = freeInk(font, longProbe, Qt::white, Qt::black);
