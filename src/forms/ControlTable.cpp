@@ -2,6 +2,7 @@
 
 #include "forms/DisplayContrast.h"
 #include "forms/Face.h"
+#include "forms/WholeLetters.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,6 +57,7 @@ private:
             auto* label = new QLabel(fromView(row.text), &window);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(row.alignment);
+            WholeLetters::keep(*label);
             return label;
         }
         case Kind::Display:
@@ -67,6 +69,7 @@ private:
                 box->setEnabled(false);
                 DisplayContrast::keepReadable(*box);
             }
+            WholeLetters::keep(*box);
             return box;
         }
         case Kind::Combo: {
@@ -78,6 +81,7 @@ private:
             combo->setInsertPolicy(QComboBox::NoInsert);
             // The empty completer only kept the list from making one; this takes it away.
             combo->setCompleter(nullptr);
+            WholeLetters::keep(*combo);
             return combo;
         }
         case Kind::Button: {

@@ -191,8 +191,8 @@ using WidgetOf = typename WidgetOfKind<kind>::type;
 // Creates the control of a row as a child of the window: named, placed, with its text, alignment
 // and font size, and what its kind implies (a display is disabled and read-only and keeps its text
 // readable, a button is never the default one, a list is editable and adds nothing typed to its
-// items, an outline is one plain pixel and lets clicks through). The look particular to a window is
-// the window's to add.
+// items, an outline is one plain pixel and lets clicks through, and the letters of a label, a
+// box and a list stay whole). The look particular to a window is the window's to add.
 QWidget* createControl(QWidget& window, const ControlRow& row);
 
 // Makes the controls of the rows in their order, as createControl() does, and gives each caption

@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +24,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -219,18 +217,8 @@ static_assert(eachControlHasItsBox(),
 static_assert(canTakeFocus(controlRows, tabOrder),
               "Tab stops only at controls that take the focus");
 
-// How far the accents of capital letters reach above the font's ascent: top-aligned text needs
-// that much room above it or the accents of "Ö" and "Á" are cut off.
-int accentOverhang(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const QRect capitals = metrics.tightBoundingRect(QStringLiteral(u"ÁÉÍÓÖŐÚÜŰ"));
-    return std::max(0, -capitals.top() - metrics.ascent());
-}
-
-// The labels are cyan on the window's teal, opaque, and break a long caption into lines; the top
-// margin makes room for the accents of capitals.
-void styleLabel(QLabel& label, int topMargin) {
-    label.setContentsMargins(0, topMargin, 0, 0);
+// The labels are cyan on the window's teal, opaque, and break a long caption into lines.
+void styleLabel(QLabel& label) {
     QPalette colours = label.palette();
     colours.setColor(QPalette::Window, teal);
     colours.setColor(QPalette::WindowText, cyan);
@@ -301,12 +289,10 @@ FrmFolap::~FrmFolap() {
 
 void FrmFolap::createControls() {
     const Controls<controlRows> controls(*this);
-    // Every label is in the window's font.
-    const int overhang = accentOverhang(font());
     for (std::size_t i = 0; i < controlRows.size(); ++i) {
         const ControlRow& row = controlRows[i];
         if (row.kind == Kind::Label) {
-            styleLabel(*static_cast<QLabel*>(controls[i]), overhang);
+            styleLabel(*static_cast<QLabel*>(controls[i]));
         } else if (row.kind == Kind::Shape) {
             styleShape(*static_cast<QFrame*>(controls[i]));
         } else if (row.kind == Kind::Combo) {

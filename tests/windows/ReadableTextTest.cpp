@@ -1,30 +1,45 @@
-// What the player reads in the displays, measured on rendered windows: the contrast of their
-// text against their own background in the default and in a dark palette, and the digits of the
-// score boxes in lining figures.
+// What the player reads, measured on rendered windows: the contrast of the displays' text against
+// their own background in the default and in a dark palette, the digits of the score boxes in
+// lining figures, and every letter of every control, of the category list's rows and of the
+// message boxes drawn whole, its accents and descenders included.
 
 #include "FixedRandom.h"
 #include "RecordedEnds.h"
 #include "TopListFileBytes.h"
 
 #include "forms/Face.h"
+#include "forms/MessageBox.h"
 #include "toplist/TopListFile.h"
 #include "windows/FrmFolap.h"
+#include "windows/FrmInfo.h"
 #include "windows/FrmTopLista.h"
 #include "windows/FrmTopListaMutat.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace vurmalo;
 using vurmalo::test::FixedRandom;
@@ -63,20 +78,23 @@ constexpr double inkThreshold = 1.5;
 // The frame of a box is drawn within this many pixels of its edge.
 constexpr int frameWidth = 3;
 
-Rendering rendered(QWidget& box) {
-    const QImage image = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect inside = image.rect().adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth);
+QColor commonestColour(const QImage& image, const QRect& area) {
     std::map<QRgb, int> counts;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             ++counts[image.pixel(x, y)];
         }
     }
+    return QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                      return a.second < b.second;
+                  })->first);
+}
+
+Rendering rendered(QWidget& box) {
+    const QImage image = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = image.rect().adjusted(frameWidth, frameWidth, -frameWidth, -frameWidth);
     Rendering result;
-    result.background =
-        QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                   return a.second < b.second;
-               })->first);
+    result.background = commonestColour(image, inside);
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QColor pixel(image.pixel(x, y));
@@ -124,13 +142,227 @@ const std::map<QString, Control> mainDisplays{
     {QStringLiteral("txtAktualisPontszam"), Control::txtAktualisPontszam},
 };
 
-enum class Window { Main, Closing, Viewer };
+// The ink of a text on a rendered image, compared with the image without the text.
+struct Ink {
+    // The rows and the columns that hold at least a pixel's worth of ink, summed over their
+    // pixels: the partly covered pixels of an antialiased edge add up to about the same amount
+    // wherever the glyph stands within a pixel, where a threshold on each pixel would gain or
+    // lose a faint row.
+    QRect bounds;
+    // The colour of the pixel that differs most from the image without the text: the text's own.
+    QColor colour;
+};
+
+// Below this share of a pixel a difference is no ink but a shade of the background.
+constexpr double faintestInk = 0.05;
+
+Ink inkIn(const QImage& shown, const QImage& without, const QRect& area) {
+    Ink ink;
+    double strongest = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double contrast =
+                contrastRatio(QColor(shown.pixel(x, y)), QColor(without.pixel(x, y)));
+            if (contrast > strongest) {
+                strongest = contrast;
+                ink.colour = QColor(shown.pixel(x, y));
+            }
+        }
+    }
+    if (!ink.colour.isValid()) {
+        return ink;
+    }
+    const double inkLuminance = relativeLuminance(ink.colour);
+    std::map<int, double> rows;
+    std::map<int, double> columns;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double background = relativeLuminance(QColor(without.pixel(x, y)));
+            if (std::abs(inkLuminance - background) < 0.01) {
+                continue;
+            }
+            const double covered =
+                std::clamp((relativeLuminance(QColor(shown.pixel(x, y))) - background) /
+                               (inkLuminance - background),
+                           0.0, 1.0);
+            if (covered >= faintestInk) {
+                rows[y] += covered;
+                columns[x] += covered;
+            }
+        }
+    }
+    const auto extent = [](const std::map<int, double>& masses) {
+        std::pair<int, int> span{1, 0};
+        for (const auto& [at, mass] : masses) {
+            if (mass >= 1) {
+                if (span.first > span.second) {
+                    span = {at, at};
+                }
+                span.second = at;
+            }
+        }
+        return span;
+    };
+    const auto [top, bottom] = extent(rows);
+    const auto [left, right] = extent(columns);
+    ink.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
+    return ink;
+}
+
+QImage filled(const QSize& size, const QColor& colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Where an empty control shows text: from the start point as far up, down, left and right as the
+// pixels keep to the start's colour, so up to the frame of a box or a button, or to the edges of a
+// label, which has none.
+QRect insideFrame(const QImage& empty, QPoint start) {
+    const QColor background(empty.pixel(start));
+    const auto plain = [&](int x, int y) {
+        return empty.rect().contains(x, y) &&
+               contrastRatio(QColor(empty.pixel(x, y)), background) < inkThreshold;
+    };
+    QRect area(start, start);
+    while (plain(area.left() - 1, start.y())) {
+        area.setLeft(area.left() - 1);
+    }
+    while (plain(area.right() + 1, start.y())) {
+        area.setRight(area.right() + 1);
+    }
+    while (plain(start.x(), area.top() - 1)) {
+        area.setTop(area.top() - 1);
+    }
+    while (plain(start.x(), area.bottom() + 1)) {
+        area.setBottom(area.bottom() + 1);
+    }
+    return area;
+}
+
+// The ink of the text drawn in the font and colours with room all round it, where nothing can cut
+// it off, relative to the start of its baseline. Drawn on a pixmap, as the windows are.
+QRect freeInk(const QFont& font, const QString& text, const QColor& background, const QColor& ink) {
+    const QFontMetrics metrics(font);
+    const int margin = metrics.height();
+    const QPoint origin(margin, margin + metrics.ascent());
+    QPixmap pixmap(metrics.horizontalAdvance(text) + 2 * margin, 3 * margin);
+    pixmap.fill(background);
+    {
+        QPainter painter(&pixmap);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(origin, text);
+    }
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    return inkIn(image, filled(image.size(), background), image.rect()).bounds.translated(-origin);
+}
+
+// Texts made of what reaches furthest from the baseline: the accented capitals above the ascent,
+// the descenders below it. A narrow control shows the short one: the capital and the descender
+// whose ink reaches furthest together.
+const QString longProbe = QStringLiteral(u"ÁŐŰÉ gjpqy");
+
+QString shortProbe(const QFont& font) {
+    static std::map<QString, QString> probes;
+    QString& furthest = probes[font.key()];
+    if (!furthest.isEmpty()) {
+        return furthest;
+    }
+    int furthestHeight = 0;
+    for (const QChar capital : QStringLiteral(u"ÁÉÍÓÖŐÚÜŰ")) {
+        for (const QChar descender : QStringLiteral(u"gjpqy")) {
+            const QString pair = QString(capital) + descender;
+            const int height = freeInk(font, pair, Qt::white, Qt::black).height();
+            if (height > furthestHeight) {
+                furthest = pair;
+                furthestHeight = height;
+            }
+        }
+    }
+    return furthest;
+}
+
+// A text shown in a control, measured: whether its ink is whole and within the control's text
+// area, and what was seen, for the failure message.
+struct Measured {
+    bool whole = false;
+    QString seen;
+};
+
+// Whether the ink seen is the whole of the text's ink: the same height to the pixel (the accents
+// and descenders are all there), and the same width but for a pixel that antialiasing may add or
+// take at a side.
+Measured compared(const QString& text, const QRect& seen, const QRect& area, const QRect& free) {
+    return {!seen.isEmpty() && seen.height() == free.height() &&
+                std::abs(seen.width() - free.width()) <= 1,
+            QStringLiteral("\"%1\": ink %2x%3 at %4,%5 in the text area %6x%7 at %8,%9; "
+                           "drawn freely %10x%11")
+                .arg(text)
+                .arg(seen.width())
+                .arg(seen.height())
+                .arg(seen.left())
+                .arg(seen.top())
+                .arg(area.width())
+                .arg(area.height())
+                .arg(area.left())
+                .arg(area.top())
+                .arg(free.width())
+                .arg(free.height())};
+}
+
+// The control's text area found on its render without a text, then the ink of the text within
+// that area, against the ink of the same text drawn freely in the same font and colours. Without
+// a text given, the long probe where it fits and the short one where it does not.
+Measured measureWholeText(QWidget& control, const std::function<void(const QString&)>& setText,
+                          QString text = {}) {
+    // No blinking text cursor in the pictures.
+    control.clearFocus();
+    setText(QString());
+    const QImage empty = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area = insideFrame(empty, empty.rect().center());
+    const QColor background(empty.pixel(area.center()));
+    if (text.isEmpty()) {
+        text = freeInk(control.font(), longProbe, background, Qt::black).width() < area.width() - 2
+                   ? longProbe
+                   : shortProbe(control.font());
+    }
+    setText(text);
+    const QImage shown = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const Ink ink = inkIn(shown, empty, area);
+    return compared(text, ink.bounds, area, freeInk(control.font(), text, background, ink.colour));
+}
+
+// How to put a text into a control that shows one; empty for the others.
+std::function<void(const QString&)> textSetter(QWidget& control) {
+    if (auto* label = qobject_cast<QLabel*>(&control)) {
+        return [label](const QString& text) { label->setText(text); };
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(&control)) {
+        return [box](const QString& text) { box->setText(text); };
+    }
+    if (auto* button = qobject_cast<QPushButton*>(&control)) {
+        return [button](const QString& text) { button->setText(text); };
+    }
+    return {};
+}
+
+// A control by its name, or a nameless one (the text field of the list) by its parent's.
+QString nameOf(const QWidget& control) {
+    return control.objectName().isEmpty() && control.parentWidget() != nullptr
+               ? control.parentWidget()->objectName() + QStringLiteral("'s field")
+               : control.objectName();
+}
+
+enum class Window { Main, Closing, Viewer, Info };
+enum class Box { Stop, Plain, Question };
 enum class Palette { Default, DarkBefore, DarkAfter };
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Window)
 Q_DECLARE_METATYPE(Palette)
+Q_DECLARE_METATYPE(Box)
 
 class ReadableTextTest : public QObject {
     Q_OBJECT
@@ -146,6 +378,12 @@ private slots:
     void displaysAreReadable();
     void digitsStandOnTheBaselineWithOneHeight_data();
     void digitsStandOnTheBaselineWithOneHeight();
+    void probesReachAsFarAsEachOther();
+    void everyControlShowsItsTextWhole_data();
+    void everyControlShowsItsTextWhole();
+    void categoryListRowsShowTheirTextWhole();
+    void messageBoxesShowTheirTextWhole_data();
+    void messageBoxesShowTheirTextWhole();
 
 private:
     // Shows the window and makes it the active one, as the program does; the closing window
@@ -193,6 +431,9 @@ void ReadableTextTest::open(Window which) {
             break;
         case Window::Viewer:
             window = std::make_unique<FrmTopListaMutat>(dir, ends_);
+            break;
+        case Window::Info:
+            window = std::make_unique<FrmInfo>();
             break;
     }
     window->show();
@@ -340,6 +581,133 @@ void ReadableTextTest::digitsStandOnTheBaselineWithOneHeight() {
     // old-style figure stands on the x-height or reaches below the baseline by several pixels.
     QVERIFY2(highestBottom->bottom() - lowestBottom->bottom() <= 1, qPrintable(measured));
     QVERIFY2(highestTop->top() - lowestTop->top() <= 1, qPrintable(measured));
+}
+
+void ReadableTextTest::probesReachAsFarAsEachOther() {
+    // Both probes reach above the face's ascent, where a control that leaves no room for the
+    // accents cuts them off, and as far below the baseline. The long one may reach a faint row
+    // higher, where the accents of several capitals together leave a pixel's worth of ink.
+    for (const double size : {standardPointSize, largePointSize}) {
+        const QFont font = garamond(size);
+        const QRect longInk = freeInk(font, longProbe, Qt::white, Qt::black);
+        const QRect shortInk = freeInk(font, shortProbe(font), Qt::white, Qt::black);
+        const int ascent = QFontMetrics(font).ascent();
+        QVERIFY2(-longInk.top() > ascent, qPrintable(QString::number(longInk.top())));
+        QVERIFY2(-shortInk.top() > ascent, qPrintable(QString::number(shortInk.top())));
+        QCOMPARE(shortInk.bottom(), longInk.bottom());
+    }
+}
+
+void ReadableTextTest::everyControlShowsItsTextWhole_data() {
+    QTest::addColumn<Window>("window");
+    QTest::newRow("main window") << Window::Main;
+    QTest::newRow("closing window") << Window::Closing;
+    QTest::newRow("top-list viewer") << Window::Viewer;
+    QTest::newRow("information window") << Window::Info;
+}
+
+// Every label, text box and button of the window, each showing the accented capitals and the
+// descenders in turn.
+void ReadableTextTest::everyControlShowsItsTextWhole() {
+    QFETCH(Window, window);
+
+    open(window);
+    QStringList cut;
+    QStringList whole;
+    for (QWidget* control : windows_.at(window)->findChildren<QWidget*>()) {
+        const std::function<void(const QString&)> setText = textSetter(*control);
+        if (!setText || !control->isVisible()) {
+            continue;
+        }
+        const Measured measured = measureWholeText(*control, setText);
+        (measured.whole ? whole : cut) << nameOf(*control) + QStringLiteral(": ") + measured.seen;
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+    QVERIFY2(!whole.isEmpty(), "the window has no text to measure");
+}
+
+// The open category list, each row with its name and then a row of the accented capitals and the
+// descenders: the ink of each lies within its row, which the list draws it in, highlighted or not.
+void ReadableTextTest::categoryListRowsShowTheirTextWhole() {
+    open(Window::Main);
+    auto* list =
+        windows_.at(Window::Main)->findChild<QComboBox*>(QStringLiteral("txtMufajValaszto"));
+    QVERIFY(list != nullptr);
+    const QFontInfo shownFace(list->view()->font());
+    const QFontInfo givenFace(garamond(standardPointSize));
+    QCOMPARE(shownFace.family(), givenFace.family());
+    QCOMPARE(shownFace.pointSizeF(), givenFace.pointSizeF());
+    QCOMPARE(shownFace.bold(), true);
+
+    list->addItem(longProbe);
+    list->showPopup();
+    QAbstractItemView& rows = *list->view();
+    QVERIFY(QTest::qWaitForWindowExposed(rows.window()));
+    // The rows as they are shown, and once more with their texts emptied: the same rows, the
+    // highlighted one with its shading, without a letter.
+    const auto grabRows = [&rows] {
+        return rows.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage shown = grabRows();
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row) {
+        names << list->itemText(row);
+        list->setItemText(row, QString());
+    }
+    const QImage without = grabRows();
+    QStringList cut;
+    QSet<QRgb> backgrounds;
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect area = rows.visualRect(rows.model()->index(row, 0)) & shown.rect();
+        QVERIFY2(area.height() > 0, qPrintable(names[row]));
+        const QColor background = commonestColour(without, area);
+        backgrounds << background.rgb();
+        const Ink ink = inkIn(shown, without, area);
+        const Measured measured = compared(
+            names[row], ink.bounds, area, freeInk(rows.font(), names[row], background, ink.colour));
+        if (!measured.whole) {
+            cut << measured.seen;
+        }
+    }
+    list->hidePopup();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+    QVERIFY2(backgrounds.size() == 2, "not one row highlighted and the others plain");
+}
+
+void ReadableTextTest::messageBoxesShowTheirTextWhole_data() {
+    QTest::addColumn<Box>("box");
+    QTest::newRow("stop box") << Box::Stop;
+    QTest::newRow("plain box") << Box::Plain;
+    QTest::newRow("question") << Box::Question;
+}
+
+void ReadableTextTest::messageBoxesShowTheirTextWhole() {
+    QFETCH(Box, box);
+
+    open(Window::Main);
+    QWidget* parent = windows_.at(Window::Main).get();
+    std::optional<Measured> measured;
+    // Measured once the box is up, then closed.
+    QTimer::singleShot(0, this, [&measured] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr) {
+            return;
+        }
+        if (auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            // The box is as wide as the text it was opened with.
+            measured = measureWholeText(
+                *label, [label](const QString& text) { label->setText(text); }, longProbe);
+        }
+        shown->reject();
+    });
+    if (box == Box::Question) {
+        (void)askYesNo(parent, u"Vurmalo", longProbe);
+    } else {
+        showMessageBox(parent, u"Vurmalo", longProbe,
+                       box == Box::Stop ? MessageIcon::Stop : MessageIcon::None);
+    }
+    QVERIFY2(measured.has_value(), "no box with a text was seen");
+    QVERIFY2(measured->whole, qPrintable(measured->seen));
 }
 
 QTEST_MAIN(ReadableTextTest)
