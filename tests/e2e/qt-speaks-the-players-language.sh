@@ -98,6 +98,14 @@ check_language() {
     fi
 }
 
+# The Hungarian locale as a Hungarian desktop has it generated, made for this test alone with
+# localedef (from the locales package) and found through LOCPATH, whatever the system has
+# generated: without it the C library refuses hu_HU.UTF-8, and Qt 6.8 says so.
+command -v localedef >/dev/null || fail "missing tool: localedef"
+mkdir "$E2E_WORK/locale"
+localedef -i hu_HU -f UTF-8 "$E2E_WORK/locale/hu_HU.UTF-8" >"$E2E_WORK/localedef.log" 2>&1 ||
+    fail "localedef could not make hu_HU.UTF-8: $(cat "$E2E_WORK/localedef.log")"
+export LOCPATH=$E2E_WORK/locale
 unset LC_ALL LC_MESSAGES LANGUAGE
 check_language hu_HU.UTF-8 k t i y
 check_language C t k y i
