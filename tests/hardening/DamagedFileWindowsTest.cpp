@@ -169,7 +169,7 @@ private slots:
         {
             FrmTopLista closing(dir(), [] { return QStringLiteral("75"); });
             closing.show();
-            QTRY_VERIFY(!closer_->seen().empty());
+            QVERIFY(QTest::qWaitFor([&] { return !closer_->seen().empty(); }));
             expectErrorReportAndEnd(reason);
             QCOMPARE(boxTexts(closing), QStringList(10, QString()));
         }

@@ -111,7 +111,8 @@ program=$root/usr/games/vurmalo
     fail "the installed program has its own library search path"
 desktop-file-validate "$root/usr/share/applications/vurmalo.desktop" ||
     fail "the installed desktop entry does not validate"
-appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
+"$(dirname -- "${BASH_SOURCE[0]}")/appstream-validate.sh" validate-tree "$root" \
+    >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "the installed tree does not validate with AppStream"; }
 exec_line=$(grep '^Exec=' "$root/usr/share/applications/vurmalo.desktop")
 [[ $exec_line == Exec=/usr/games/vurmalo ]] || fail "the desktop entry starts '$exec_line'"
