@@ -77,6 +77,10 @@ allowed_tags=(
     # Immediate binding (-z now) is not part of Debian's default hardening either, so most of
     # the archive carries this tag; the program resolves its Qt calls lazily as Debian's do.
     hardening-no-bindnow
+    # lintian runs appstreamcli validate-tree, which AppStream 1.0 (Debian 13) fails for the
+    # homepage the game does not have; this test runs the same validation of the unpacked tree
+    # below, where that one issue is information and any other fails.
+    appstream-metadata-validation-failed
 )
 lintian_status=0
 lintian --fail-on none --display-info --tag-display-limit 0 --color never \
