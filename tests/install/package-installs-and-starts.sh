@@ -142,7 +142,7 @@ for page in man6/vurmalo.6.gz hu/man6/vurmalo.6.gz; do
     [[ ! -s $work/man.log ]] || fail "man warns on $page: $(cat "$work/man.log")"
     grep -q 'vurmalo.pont' <<<"$text" || fail "$page does not name the file vurmalo.pont"
 done
-MANWIDTH=80 man -l "$root/usr/share/man/hu/man6/vurmalo.6.gz" 2>/dev/null | grep -q 'LEÍRÁS' ||
+MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/hu/man6/vurmalo.6.gz" 2>/dev/null | grep -q 'LEÍRÁS' ||
     fail "the Hungarian manual page has no LEÍRÁS section"
 
 # Each icon is the main window's XPM, enlarged by whole pixels where it is larger.
