@@ -202,6 +202,13 @@ QWidget* createControl(QWidget& window, const ControlRow& row);
 // face the window does not use.
 void createControls(QWidget& window, std::span<const ControlRow> rows, std::span<QWidget*> widgets);
 
+// Each window's file instantiates Controls on a table of its own, of the same name as other
+// files' tables (controlRows, ownRows) in its unnamed namespace. GCC 14 gives such instantiations
+// one shared name across files and the linker keeps only one of them, so a window whose
+// constructor is not inlined (a debug build) fills the controls of another window's table. In an
+// unnamed namespace of its own, the template belongs to each file alone.
+namespace {
+
 // The controls of a window's table, made in the order of its rows. Each is reached by its row as
 // the class its kind makes, so a member bound to a row whose kind changes no longer compiles.
 template <const auto& table>
@@ -219,6 +226,8 @@ public:
 private:
     std::array<QWidget*, table.size()> widgets_{};
 };
+
+}  // namespace
 
 // The rows of two tables one after the other.
 template <std::size_t first, std::size_t second>

@@ -167,7 +167,8 @@ private slots:
         const QPoint inside = box->rect().center();
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inside, box->mapToGlobal(inside));
         QApplication::sendEvent(box, &rightClick);
-        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         const QStringList entries = entriesOf(*popup);
         popup->close();

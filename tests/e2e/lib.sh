@@ -193,14 +193,15 @@ scene_graph() {
 }
 
 # weston_window TITLE: prints "ROLE LEFT TOP RIGHT BOTTOM" for the shown top-level window of the
-# title: its role (xdg_toplevel for a Wayland client, (null) for an X11 one through Xwayland)
-# and its client area, the opaque part of it within the title bar and borders, in the
+# title: its role (xdg_toplevel for a Wayland client, xwayland for an X11 one through Xwayland,
+# which Weston 10 names "(null)" and Weston 14 "xwayland") and its client area, the opaque part of it within the title bar and borders, in the
 # compositor's coordinates (right and bottom exclusive).
 weston_window() {
     scene_graph | awk -v title="$1" '
         /^\tView / {
             role = ""; found = index($0, "top-level window '"'"'" title "'"'"'") > 0
             if (match($0, /role [^,]*,/)) role = substr($0, RSTART + 5, RLENGTH - 6)
+            if (role == "(null)") role = "xwayland"
             next
         }
         found && /^\t\t\[opaque:/ {
@@ -260,14 +261,16 @@ press_until_ended() {
 }
 
 # ink_spans FILE X Y W H [rows]: prints "FIRST LAST" for each run of columns of the rectangle
-# that hold dark pixels (darker than middle grey), from left to right, in image coordinates;
-# with "rows", the runs of rows from top to bottom instead.
+# that hold dark pixels, from left to right, in image coordinates; with "rows", the runs of rows
+# from top to bottom instead. Dark is darker than halfway between the rectangle's darkest and
+# lightest grey: Qt 6.8 draws the buttons of a window that is not active light grey on a lighter
+# title bar, where Qt 6.4 drew them dark.
 ink_spans() {
     local scale="$4x1!" offset=$2 size=$4 field=1
     if [[ ${6:-} == rows ]]; then
         scale="1x$5!" offset=$3 size=$5 field=2
     fi
-    convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -negate \
+    convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -auto-level -threshold 50% -negate \
         -scale "$scale" -depth 8 txt:- |
         awk -F'[,:]' -v offset="$offset" -v size="$size" -v field="$field" '
             !/^#/ {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Qt's own words follow the system's language: under LANG=hu_HU.UTF-8 the context menu of a text
-# box and the viewer's reset question are Hungarian, under LANG=C English. Each is proved by the
-# access keys of the words shown: "&Kivágás" (Cut) answers K, "Cu&t" answers T; "&Igen" (Yes)
+# box and the viewer's reset question are Hungarian, under LANG=C.UTF-8 English. Each is proved by
+# the access keys of the words shown: "&Kivágás" (Cut) answers K, "Cu&t" answers T; "&Igen" (Yes)
 # answers I, "&Yes" answers Y. The other language's key must do nothing.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -98,7 +98,16 @@ check_language() {
     fi
 }
 
+# The Hungarian locale as a Hungarian desktop has it generated, made for this test alone with
+# localedef (from the locales package) and found through LOCPATH, whatever the system has
+# generated: without it the C library refuses hu_HU.UTF-8, and Qt 6.8 says so.
+command -v localedef >/dev/null || fail "missing tool: localedef"
+mkdir "$E2E_WORK/locale"
+localedef -i hu_HU -f UTF-8 "$E2E_WORK/locale/hu_HU.UTF-8" >"$E2E_WORK/localedef.log" 2>&1 ||
+    fail "localedef could not make hu_HU.UTF-8: $(cat "$E2E_WORK/localedef.log")"
+export LOCPATH=$E2E_WORK/locale
 unset LC_ALL LC_MESSAGES LANGUAGE
 check_language hu_HU.UTF-8 k t i y
-check_language C t k y i
+# The C locale in its UTF-8 form: Qt 6.8 warns under the plain one, which is not UTF-8.
+check_language C.UTF-8 t k y i
 note "passed"

@@ -15,7 +15,7 @@ E2E_GAME_PID=$!
 read -r role left top right bottom < <(wait_weston_window 'Vurmalo V1.1' 30) ||
     fail "the main window did not appear in weston"
 note "main window in weston: $role, client area $left,$top to $right,$bottom"
-[[ $role == '(null)' ]] || fail "the main window is a $role: the game did not run on X11"
+[[ $role == xwayland ]] || fail "the main window is a $role: the game did not run on X11"
 DISPLAY=$XWAYLAND_DISPLAY xdotool search --name "$MAIN_TITLE" >/dev/null ||
     fail "the main window is not a window of the Xwayland server"
 

@@ -30,13 +30,14 @@ private slots:
         window.windowHandle()->setWindowStates(Qt::WindowStates(state));
         QVERIFY(window.maximumSize().width() > window.screen()->size().width());
         QCOMPARE(window.minimumSize(), fixed);
-        QTRY_VERIFY(window.width() > fixed.width() && window.height() > fixed.height());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return window.width() > fixed.width() && window.height() > fixed.height(); }));
         QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
         // Normal again: fixed at its size once the window system has made it so.
         window.windowHandle()->setWindowStates(Qt::WindowNoState);
-        QTRY_COMPARE(window.maximumSize(), fixed);
-        QTRY_COMPARE(window.size(), fixed);
+        QVERIFY(QTest::qWaitFor([&] { return window.maximumSize() == fixed; }));
+        QVERIFY(QTest::qWaitFor([&] { return window.size() == fixed; }));
         QCOMPARE(window.minimumSize(), fixed);
     }
 };

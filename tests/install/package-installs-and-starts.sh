@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder, has lintian judge it, unpacks it into a temporary
-# root (nothing is installed into the system), checks what it carries and what it depends on, and
-# starts the unpacked program on a private Xvfb in an empty folder: its main window maps and it
-# writes the default top list there.
+# root to check what it carries and what it depends on, then installs it into this system with
+# apt, starts the installed program on a private Xvfb in an empty folder (its main window maps and
+# it writes the default top list there) and removes it again. The install needs root or sudo
+# without a password; without either, the unpacked program is started instead and the test ends
+# as skipped, saying why. A vurmalo package installed already (not by this test) fails it: the
+# test would replace it.
 #
 # Usage: package-installs-and-starts.sh CPACK BUILD-DIR VERSION ICON-XPM
 set -euo pipefail
@@ -47,9 +50,20 @@ maintainer_form='^[^<]+ <[^>]+@[^>]+>$'
 [[ $(field Maintainer) =~ $maintainer_form ]] ||
     fail "Maintainer is not 'name <address>': '$(field Maintainer)'"
 [[ $(field Description | wc -l) -ge 2 ]] || fail "no long description: '$(field Description)'"
-# Depends as bare package names, one a line.
+# Depends as bare package names, one a line. The Qt libraries are named by the packages that
+# hold them on this system, which differ between releases (libqt6core6 on Debian 12,
+# libqt6core6t64 on Debian 13).
 depends=$(field Depends | tr ',' '\n' | sed -e 's/(.*)//' -e 's/[[:space:]]//g')
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n; do
+owner() {
+    dpkg-query -S "/usr/lib/*/$1" 2>/dev/null | sed -n '1s/:.*//p'
+}
+expected_depends=(qt6-qpa-plugins qt6-translations-l10n)
+for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6; do
+    package=$(owner "$library")
+    [[ -n $package ]] || fail "no installed package holds $library"
+    expected_depends+=("$package")
+done
+for package in "${expected_depends[@]}"; do
     grep -qx -- "$package" <<<"$depends" || fail "Depends does not name $package: $(field Depends)"
 done
 note "Depends: $(field Depends)"
@@ -63,6 +77,10 @@ allowed_tags=(
     # Immediate binding (-z now) is not part of Debian's default hardening either, so most of
     # the archive carries this tag; the program resolves its Qt calls lazily as Debian's do.
     hardening-no-bindnow
+    # lintian runs appstreamcli validate-tree, which AppStream 1.0 (Debian 13) fails for the
+    # homepage the game does not have; this test runs the same validation of the unpacked tree
+    # below, where that one issue is information and any other fails.
+    appstream-metadata-validation-failed
 )
 lintian_status=0
 lintian --fail-on none --display-info --tag-display-limit 0 --color never \
@@ -97,7 +115,8 @@ program=$root/usr/games/vurmalo
     fail "the installed program has its own library search path"
 desktop-file-validate "$root/usr/share/applications/vurmalo.desktop" ||
     fail "the installed desktop entry does not validate"
-appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
+"$(dirname -- "${BASH_SOURCE[0]}")/appstream-validate.sh" validate-tree "$root" \
+    >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "the installed tree does not validate with AppStream"; }
 exec_line=$(grep '^Exec=' "$root/usr/share/applications/vurmalo.desktop")
 [[ $exec_line == Exec=/usr/games/vurmalo ]] || fail "the desktop entry starts '$exec_line'"
@@ -123,7 +142,7 @@ for page in man6/vurmalo.6.gz hu/man6/vurmalo.6.gz; do
     [[ ! -s $work/man.log ]] || fail "man warns on $page: $(cat "$work/man.log")"
     grep -q 'vurmalo.pont' <<<"$text" || fail "$page does not name the file vurmalo.pont"
 done
-MANWIDTH=80 man -l "$root/usr/share/man/hu/man6/vurmalo.6.gz" 2>/dev/null | grep -q 'LEÍRÁS' ||
+MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/hu/man6/vurmalo.6.gz" 2>/dev/null | grep -q 'LEÍRÁS' ||
     fail "the Hungarian manual page has no LEÍRÁS section"
 
 # Each icon is the main window's XPM, enlarged by whole pixels where it is larger.
@@ -137,7 +156,51 @@ for size in 32 64 128; do
 done
 note "files in place, icons equal to the XPM"
 
-# The unpacked program, started in an empty folder on its own X server.
+# apt-get as root, through sudo without a password, or not at all.
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+    if sudo -n true 2>/dev/null; then
+        as_root=(sudo -n)
+    else
+        as_root=(none)
+    fi
+fi
+apt_get() {
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@"
+}
+installed() {
+    dpkg-query -W -f='${db:Status-Status}' vurmalo 2>/dev/null | grep -qx installed
+}
+
+# The package installed with apt, which finds its dependencies in this release's archive. Test
+# runs in other work trees of this machine wait for each other here; a package installed by this
+# test is removed again also when the test fails.
+installed_here=0
+package_cleanup() {
+    local status=$?
+    if ((installed_here)); then
+        apt_get purge -y vurmalo >"$work/purge-on-exit.log" 2>&1 || status=1
+    fi
+    e2e_cleanup
+    exit "$status"
+}
+trap package_cleanup EXIT
+if [[ ${as_root[0]:-} != none ]]; then
+    lock_file=/var/lock/vurmalo-package-test.lock
+    (umask 0 && : >>"$lock_file") 2>/dev/null || true
+    exec {lock}<"$lock_file"
+    flock -w 600 "$lock" || fail "another package test held the lock for 10 minutes"
+    ! installed || fail "a vurmalo package is installed on this system already" \
+        "($(dpkg-query -W -f='${Version}' vurmalo)): this test would replace it; remove it first"
+    installed_here=1
+    apt_get install -y "$deb" >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log" >&2; fail "apt-get could not install the package"; }
+    installed || fail "the package is not installed after apt-get install"
+    program=/usr/games/vurmalo
+    note "installed with apt: $(dpkg-query -W -f='${Package} ${Version}' vurmalo)"
+fi
+
+# The program, started in an empty folder on its own X server.
 start_xvfb
 game_dir=$work/game
 mkdir "$game_dir"
@@ -148,11 +211,11 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vurmalo V1\.1$'
     head -n 1) || true
 if [[ -z $window ]]; then
     cat "$work/game.log" >&2
-    fail "the main window 'Vurmalo V1.1' did not map"
+    fail "the main window 'Vurmalo V1.1' of $program did not map"
 fi
 [[ $(xdotool getwindowpid "$window") == "$E2E_GAME_PID" ]] ||
-    fail "the main window does not belong to the unpacked program"
-note "main window $window mapped"
+    fail "the main window does not belong to $program"
+note "main window $window of $program mapped"
 
 # The top list is written before the window is shown.
 [[ $(ls -A "$game_dir") == vurmalo.pont ]] ||
@@ -169,4 +232,18 @@ done
 game_alive && fail "the program did not end on SIGTERM"
 wait "$E2E_GAME_PID" || true
 E2E_GAME_PID=
+
+if ((!installed_here)); then
+    # CTest counts the test as skipped (SKIP_RETURN_CODE); the summary shows the reason.
+    printf '%s: Skipped\n%s\n' "$(basename "$0")" \
+        "not installed into the system: needs root or sudo without a password"
+    exit 77
+fi
+apt_get purge -y vurmalo >"$work/purge.log" 2>&1 ||
+    { cat "$work/purge.log" >&2; fail "apt-get could not remove the package"; }
+installed_here=0
+! installed || fail "the package is still installed after apt-get purge"
+left=$(while read -r file; do [[ ! -e /$file ]] || echo "/$file"; done <<<"$files")
+[[ -z $left ]] || fail "files of the package are left after its removal:"$'\n'"$left"
+note "removed with apt, none of its files left"
 note "passed"

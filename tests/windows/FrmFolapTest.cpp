@@ -398,7 +398,7 @@ void FrmFolapTest::enterAnywhereRunsTheLetterGuessOnce() {
     const QString categoryBefore =
         control<QComboBox>(QStringLiteral("txtMufajValaszto"))->currentText();
     target->setFocus();
-    QTRY_VERIFY(target->hasFocus());
+    QVERIFY(QTest::qWaitFor([&] { return target->hasFocus(); }));
     typeText(target, typed);
     letterBox->setText(QStringLiteral("b"));
 
@@ -440,7 +440,7 @@ void FrmFolapTest::enterAnywhereRunsTheLetterGuessOnce() {
 void FrmFolapTest::activationPutsTheFocusIntoTheLetterBox() {
     showAndActivate();
     auto* letterBox = control<QLineEdit>(QStringLiteral("txtEgyBetu"));
-    QTRY_COMPARE(QApplication::focusWidget(), letterBox);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == letterBox; }));
 
     auto* solutionBox = control<QLineEdit>(QStringLiteral("txtMegfejtes"));
     solutionBox->setFocus();
@@ -474,7 +474,7 @@ void FrmFolapTest::activationPutsTheFocusIntoTheLetterBox() {
 void FrmFolapTest::comingBackFromAnotherApplicationLeavesTheFocus() {
     showAndActivate();
     auto* letterBox = control<QLineEdit>(QStringLiteral("txtEgyBetu"));
-    QTRY_COMPARE(QApplication::focusWidget(), letterBox);
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == letterBox; }));
     auto* category = control<QComboBox>(QStringLiteral("txtMufajValaszto"));
 
     // The player switches to another program and comes back with a click into the category
@@ -508,7 +508,7 @@ void FrmFolapTest::comingBackFromAnotherApplicationLeavesTheFocus() {
     QVERIFY(info);
     QVERIFY(QTest::qWaitForWindowActive(info));
     info->close();
-    QTRY_VERIFY(info.isNull());
+    QVERIFY(QTest::qWaitFor([&] { return info.isNull(); }));
     QVERIFY(browser.activate());
     window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window()));
@@ -690,7 +690,7 @@ void FrmFolapTest::accessKeysClickTheirButtons() {
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::AltModifier);
     // An access key clicks its button with the short animation of a press, so the click comes
     // a moment later.
-    QTRY_COMPARE(clicks.at(button)->count(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return clicks.at(button)->count() == 1; }));
     for (const auto& [name, spy] : clicks) {
         QCOMPARE(spy->count(), name == button ? 1 : 0);
     }
@@ -744,7 +744,7 @@ void FrmFolapTest::otherWindowsOpenAtMostOnce() {
     }
     QVERIFY(info);
     info->close();
-    QTRY_VERIFY(info.isNull());
+    QVERIFY(QTest::qWaitFor([&] { return info.isNull(); }));
     QCOMPARE(count(), (std::array{0, 1, 1}));
     click("cmdOpenInfo");
     QCOMPARE(count(), (std::array{1, 1, 1}));

@@ -157,7 +157,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdBezar")),
                           Qt::LeftButton);
-        QTRY_VERIFY(window.isNull());
+        QVERIFY(QTest::qWaitFor([&] { return window.isNull(); }));
     }
 
     void opensCentredEveryTime() {

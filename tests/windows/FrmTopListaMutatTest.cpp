@@ -152,7 +152,7 @@ private slots:
         vurmalo::test::MessageBoxAnswerer answerer(QMessageBox::No);
         QTest::keyClick(window_, Qt::Key_T, Qt::AltModifier);
         // An access key clicks its button a moment later, as a shown press.
-        QTRY_VERIFY(!answerer.seen().empty());
+        QVERIFY(QTest::qWaitFor([&] { return !answerer.seen().empty(); }));
         QCOMPARE(answerer.last().text, QStringLiteral("Biztos hogy törlöd a Toplistát ?"));
         QCOMPARE(readTopListBytes(dir()), QByteArray(playedBytes));
     }
@@ -173,7 +173,7 @@ private slots:
             QTest::mouseClick(button(QStringLiteral("cmdBezar")), Qt::LeftButton);
         }
         // Closed and discarded; the file is untouched.
-        QTRY_VERIFY(window_.isNull());
+        QVERIFY(QTest::qWaitFor([&] { return window_.isNull(); }));
         QCOMPARE(readTopListBytes(dir()), QByteArray(playedBytes));
         QVERIFY(ends_->codes().isEmpty());
     }

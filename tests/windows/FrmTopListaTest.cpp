@@ -274,7 +274,7 @@ private slots:
         total_ = QStringLiteral("75");
         vurmalo::test::MessageBoxAnswerer answerer(QMessageBox::Ok);
         open();
-        QTRY_VERIFY(!answerer.seen().empty());
+        QVERIFY(QTest::qWaitFor([&] { return !answerer.seen().empty(); }));
         verifyFileErrorEnded(answerer, ends_->codes());
         if (QTest::currentTestFailed()) {
             return;

@@ -340,7 +340,7 @@ TEST_F(SaveFaultTest, AFolderThatRefusesTheReplacementGetsTheFileWrittenInPlace)
             }
             ASSERT_EQ(chmod(file.constData(), c.fileMode), 0);
             ASSERT_EQ(chmod(folder.constData(), c.folderMode), 0);
-            struct stat before {};
+            struct stat before = {};
             ASSERT_EQ(stat(file.constData(), &before), 0);
 
             const auto save = [this, &writer] {
@@ -360,7 +360,7 @@ TEST_F(SaveFaultTest, AFolderThatRefusesTheReplacementGetsTheFileWrittenInPlace)
                     << outcome->toStdString();
                 EXPECT_EQ(fileBytes(), old);
             }
-            struct stat after {};
+            struct stat after = {};
             ASSERT_EQ(stat(file.constData(), &after), 0);
             EXPECT_EQ(after.st_mode, before.st_mode);
             EXPECT_EQ(after.st_uid, before.st_uid);
@@ -383,7 +383,7 @@ TEST_F(SaveFaultTest, RootReplacesAReadOnlyFileAndKeepsItsMode) {
     ASSERT_EQ(chmod(file.constData(), 0444), 0);
     ASSERT_FALSE(TopListaFileKiiras(dir(), listB()).has_value());
     EXPECT_EQ(fileBytes(), formatSaved(listB()));
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(stat(file.constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0444u);
     EXPECT_EQ(strays(), QStringList{});

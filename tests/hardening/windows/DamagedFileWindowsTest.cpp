@@ -170,7 +170,7 @@ private slots:
             FrmTopLista closing(
                 dir(), [] { return QStringLiteral("75"); }, *ends_);
             closing.show();
-            QTRY_VERIFY(!closer_->seen().empty());
+            QVERIFY(QTest::qWaitFor([&] { return !closer_->seen().empty(); }));
             expectErrorReportAndEnd(reason);
             QCOMPARE(boxTexts(closing), QStringList(10, QString()));
         }

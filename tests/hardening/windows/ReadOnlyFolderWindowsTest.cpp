@@ -65,7 +65,7 @@ private:
 
     // The file's mode and owner are those it had before the save.
     void verifySameModeAndOwner() const {
-        struct stat after {};
+        struct stat after = {};
         QCOMPARE(stat(path().constData(), &after), 0);
         QCOMPARE(after.st_mode, before_.st_mode);
         QCOMPARE(after.st_uid, before_.st_uid);
@@ -85,7 +85,7 @@ private:
     std::unique_ptr<QTemporaryDir> temp_;
     std::unique_ptr<test::MessageBoxAnswerer> answerer_;
     std::unique_ptr<RecordedEnds> ends_;
-    struct stat before_ {};
+    struct stat before_ = {};
 
 private slots:
     void initTestCase() {
