@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <utility>
@@ -247,7 +248,9 @@ TopListRead readTopListFile(const QString& path) {
         return {TopList{},
                 readError(QStringLiteral("nem nyitható meg (%1)").arg(file.errorString()))};
     }
-    const QByteArray bytes = file.read(maxTopListFileSize + 1);
+    // One byte past the size or the limit, whichever is smaller: Qt sets aside room for all that
+    // is asked before it reads, and a list is some 60 bytes.
+    const QByteArray bytes = file.read(std::min<qint64>(file.size(), maxTopListFileSize) + 1);
     if (file.error() != QFileDevice::NoError) {
         return {TopList{}, readError(QStringLiteral("olvasási hiba (%1)").arg(file.errorString()))};
     }
