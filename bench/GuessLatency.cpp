@@ -13,8 +13,9 @@
 // A span counts only when the control it changes was really painted in it.
 
 #include "LatencySummary.h"
-#include "ui/FrmFolap.h"
-#include "ui/WindowSetup.h"
+#include "app/ApplicationEnd.h"
+#include "forms/Face.h"
+#include "windows/FrmFolap.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -117,7 +118,8 @@ int main(int argc, char* argv[]) {
     vurmalo::installFontSubstitutions();
 
     const QTemporaryDir folder;
-    vurmalo::FrmFolap window{QDir(folder.path())};
+    vurmalo::ApplicationEnd end;
+    vurmalo::FrmFolap window{QDir(folder.path()), end};
     window.show();
     window.activateWindow();
     QElapsedTimer waiting;

@@ -10,9 +10,9 @@
 // only when the file then holds the typed name and the window is hidden.
 
 #include "LatencySummary.h"
-#include "ui/FrmTopLista.h"
-#include "ui/ProgramEnd.h"
-#include "ui/WindowSetup.h"
+#include "app/ApplicationEnd.h"
+#include "forms/Face.h"
+#include "windows/FrmTopLista.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,10 +82,11 @@ int main(int argc, char* argv[]) {
                 return 1;
             }
         }
-        // The real end: windows hidden, the event loop told to quit (none runs here, so the
-        // request changes nothing but is made all the same).
-        vurmalo::setProgramEndHandler({});
-        vurmalo::FrmTopLista window(dir, [] { return QStringLiteral("75"); });
+        // The program's own end: windows hidden, the event loop told to quit (none runs here, so
+        // the request changes nothing but is made all the same).
+        vurmalo::ApplicationEnd end;
+        vurmalo::FrmTopLista window(
+            dir, [] { return QStringLiteral("75"); }, end);
         window.show();
         window.activateWindow();
         QElapsedTimer waiting;
@@ -110,8 +111,7 @@ int main(int argc, char* argv[]) {
         sendKey(*box, Qt::Key_Return, QStringLiteral("\r"));
         saves.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000.0);
 
-        if (!fileBytes(dir).startsWith(savedName) || window.isVisible() ||
-            !vurmalo::programEndRequested()) {
+        if (!fileBytes(dir).startsWith(savedName) || window.isVisible() || !end.requested()) {
             std::fputs("the save did not write the typed name and end\n", stderr);
             return 1;
         }

@@ -1,9 +1,11 @@
-#include "ui/FrmFolap.h"
-#include "ui/PlatformChoice.h"
-#include "ui/ProgramEnd.h"
-#include "ui/QtTranslations.h"
-#include "ui/WindowIcons.h"
-#include "ui/WindowSetup.h"
+#include "app/ApplicationEnd.h"
+#include "app/PlatformChoice.h"
+#include "app/QtTranslations.h"
+#include "forms/Face.h"
+#include "forms/WindowPlacement.h"
+#include "windows/FrmFolap.h"
+#include "windows/Version.h"
+#include "windows/WindowIcons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,16 +13,19 @@
 int main(int argc, char* argv[]) {
     vurmalo::preferX11Platform();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vurmalo"));
+    QApplication::setApplicationName(QString::fromUtf16(vurmalo::programName));
     vurmalo::installQtTranslations();
     QApplication::setWindowIcon(vurmalo::programIcon());
     vurmalo::installFontSubstitutions();
 
+    // The end of the program: the main window and the windows it opens end the program through
+    // it, and it outlives them.
+    vurmalo::ApplicationEnd end;
     // The main window runs its load sequence here; a failed top-list check ends the program
     // before the event loop starts.
-    vurmalo::FrmFolap window(QDir::current());
-    if (vurmalo::programEndRequested()) {
-        return vurmalo::programExitCode();
+    vurmalo::FrmFolap window(QDir::current(), end);
+    if (end.requested()) {
+        return end.exitCode();
     }
     vurmalo::centreOnScreen(window);
     window.show();

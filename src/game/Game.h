@@ -21,6 +21,10 @@ public:
     // The click of cmdMegfejtésOK.
     void guessSolution();
 
+    [[nodiscard]] const RoundState& state() const { return state_; }
+
+private:
+    // The steps of a round, which the procedures above run.
     void UjFeladvany();
     void TitokGeneralas();
     void TitokKijelzoFrissites();
@@ -28,10 +32,6 @@ public:
     void resetRound();
     void Sikerult();
     void NemSikerult();
-
-    [[nodiscard]] const RoundState& state() const { return state_; }
-
-private:
     void errorStep();
     // Records a wrong guess (a blank, the mark and ";") and runs the error step.
     void wrongGuess(const QString& mark);

@@ -1,0 +1,109 @@
+#include "forms/ControlTable.h"
+
+#include "forms/DisplayContrast.h"
+#include "forms/Face.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+#include <stdexcept>
+
+namespace vurmalo {
+namespace {
+
+[[nodiscard]] QWidget* createOfKind(QWidget& window, const ControlRow& row) {
+    switch (row.kind) {
+        case Kind::Picture:
+            if (row.makePicture == nullptr) {
+                throw std::logic_error("a picture without a maker");
+            }
+            return row.makePicture(window);
+        case Kind::Label: {
+            auto* label = new QLabel(fromView(row.text), &window);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(row.alignment);
+            return label;
+        }
+        case Kind::Display:
+        case Kind::Edit: {
+            auto* box = new QLineEdit(fromView(row.text), &window);
+            box->setAlignment(row.alignment);
+            if (row.kind == Kind::Display) {
+                box->setReadOnly(true);
+                box->setEnabled(false);
+                DisplayContrast::keepReadable(*box);
+            }
+            return box;
+        }
+        case Kind::Combo: {
+            // Enter must not add the typed text to the list, and nothing completes a half-typed
+            // name: whoever reads the list takes its text exactly as typed. The window puts in
+            // the items and then the text.
+            auto* combo = new QComboBox(&window);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+            return combo;
+        }
+        case Kind::Button: {
+            auto* button = new QPushButton(fromView(row.text), &window);
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            return button;
+        }
+        case Kind::Shape: {
+            auto* shape = new QFrame(&window);
+            shape->setFrameStyle(QFrame::Box | QFrame::Plain);
+            shape->setLineWidth(1);
+            shape->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return shape;
+        }
+    }
+    throw std::logic_error("unknown kind of control");
+}
+
+}  // namespace
+
+QString fromView(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QWidget* createControl(QWidget& window, const ControlRow& row) {
+    QWidget* control = createOfKind(window, row);
+    control->setObjectName(fromView(row.name));
+    if (row.pointSize > 0) {
+        control->setFont(garamond(row.pointSize));
+    }
+    control->setGeometry(row.rect.pixels());
+    if (!row.accessibleName.empty()) {
+        control->setAccessibleName(fromView(row.accessibleName));
+    }
+    return control;
+}
+
+void createControls(QWidget& window, std::span<const ControlRow> rows,
+                    std::span<QWidget*> widgets) {
+    if (widgets.size() != rows.size()) {
+        throw std::logic_error("one widget for each row");
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        widgets[i] = createControl(window, rows[i]);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].captionOf.empty()) {
+            continue;
+        }
+        auto* label = static_cast<QLabel*>(widgets[i]);
+        QWidget* captioned = widgets[rowOf(rows, rows[i].captionOf)];
+        label->setBuddy(captioned);
+        if (auto* list = qobject_cast<QComboBox*>(captioned)) {
+            list->lineEdit()->setAccessibleName(label->text());
+        }
+    }
+}
+
+}  // namespace vurmalo

@@ -1,0 +1,86 @@
+#include "forms/Face.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QRawFont>
+#include <QStringList>
+
+namespace vurmalo {
+namespace {
+
+// The letters of the program's texts beyond plain ASCII.
+constexpr char16_t hungarianLetters[] = u"ÁÉÍÓÖŐÚÜŰáéíóöőúüű";
+
+// Asks the face the font resolves to itself, not the fallback fonts behind it.
+[[nodiscard]] bool hasEveryLetter(const QFont& font) {
+    const QRawFont face = QRawFont::fromFont(font);
+    for (const QChar letter : QStringView(hungarianLetters)) {
+        if (!face.supportsCharacter(letter)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Some builds of EB Garamond ship a bold face with the basic Latin letters only, so the accented
+// letters of the texts would come from another font. Then a regular, upright face of the same
+// family that has them all is named, which the renderer makes bold. Styles are tried in the order
+// of their names, which puts EB Garamond's 8-point design, the narrowest, first; the search stops
+// at the first complete face, since every face it opens costs time at start-up.
+// Empty when the bold face is complete.
+[[nodiscard]] QString emboldenedStyleFor(const QFont& bold) {
+    if (hasEveryLetter(bold)) {
+        return {};
+    }
+    const QString family = QFontInfo(bold).family();
+    QStringList styles = QFontDatabase::styles(family);
+    styles.sort();
+    for (const QString& style : styles) {
+        if (QFontDatabase::italic(family, style) ||
+            QFontDatabase::weight(family, style) >= QFont::DemiBold) {
+            continue;
+        }
+        QFont candidate = bold;
+        candidate.setStyleName(style);
+        if (hasEveryLetter(candidate)) {
+            return style;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void installFontSubstitutions() {
+    if (QFontDatabase::families().contains(QStringLiteral("Garamond"))) {
+        return;
+    }
+    // The program's own face: EB Garamond with lining figures, so that scores and places read as
+    // numbers ("1." and "15", not "I." and "ɪ5").
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/VurmaloGaramond.otf"));
+    const QStringList families = QFontDatabase::families();
+    for (const QString& candidate :
+         {QStringLiteral("Vurmalo Garamond"), QStringLiteral("EB Garamond"),
+          QStringLiteral("EB Garamond 12"), QStringLiteral("Serif")}) {
+        if (families.contains(candidate)) {
+            QFont::insertSubstitution(QStringLiteral("Garamond"), candidate);
+            return;
+        }
+    }
+    QFont::insertSubstitution(QStringLiteral("Garamond"), QStringLiteral("serif"));
+}
+
+QFont garamond(double pointSize) {
+    QFont font(QStringLiteral("Garamond"));
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(pointSize);
+    font.setBold(true);
+    static const QString fallbackStyle = emboldenedStyleFor(font);
+    if (!fallbackStyle.isEmpty()) {
+        font.setStyleName(fallbackStyle);
+    }
+    return font;
+}
+
+}  // namespace vurmalo

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "catalogue/RandomSource.h"
+#include "game/Game.h"
+#include "game/GameView.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+
+namespace vurmalo {
+
+class FrmInfo;
+class FrmTopLista;
+class FrmTopListaMutat;
+class GallowsPicture;
+class ProgramEnd;
+
+// The main window frmFolap: the gallows, the masked puzzle, the scores and the player's guesses.
+// It owns the game of the whole run and shows the game's texts in its controls. It ends the
+// program when the top-list check at its load fails, and the closing window it opens ends it too.
+class FrmFolap : public QWidget, public GameView {
+    Q_OBJECT
+
+public:
+    // The top-list file lives in dir; end ends the program; random draws the puzzles (a
+    // clock-seeded source if null).
+    FrmFolap(const QDir& dir, ProgramEnd& end, RandomSource* random = nullptr,
+             QWidget* parent = nullptr);
+    ~FrmFolap() override;
+
+    [[nodiscard]] const Game& game() const { return game_; }
+
+    [[nodiscard]] QString text(Control control) const override;
+    void setText(Control control, const QString& text) override;
+    void showMessage(const QString& text, MessageStyle style) override;
+    void Hibarajz(int stage) override;
+    void Rajztorles() override;
+    void focusLetterBox() override;
+    void FileMegletVizsgalat() override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Makes the controls of the window's table, puts them in the tab order and binds the members
+    // and the game's text boxes to them.
+    void createControls();
+    void installKeyPreview();
+    void connectButtons();
+    [[nodiscard]] QLineEdit* textBox(Control control) const;
+
+    void openInfo();
+    void openTopLista();
+    void openTopListaMutat();
+
+    QDir dir_;
+    ProgramEnd& end_;
+    std::unique_ptr<RandomSource> ownedRandom_;
+    Game game_;
+
+    // The controls the window itself uses; the game reaches the others through textBoxes_.
+    GallowsPicture* pboxRajz = nullptr;
+    QLineEdit* txtEgyBetu = nullptr;
+    QPushButton* cmdOpenInfo = nullptr;
+    QPushButton* cmdKilepes = nullptr;
+    QPushButton* cmdOpenTopList = nullptr;
+    QPushButton* cmdMufajValasztas = nullptr;
+    QPushButton* cmdMegfejtesOK = nullptr;
+    QPushButton* cmdEgyBetuOK = nullptr;
+
+    // The text boxes behind the game's controls, in the order of Control.
+    std::array<QLineEdit*, controlCount> textBoxes_{};
+
+    // The other windows, each open at most once; they are top-level windows of their own.
+    QPointer<FrmInfo> frmInfo_;
+    QPointer<FrmTopLista> frmTopLista_;
+    QPointer<FrmTopListaMutat> frmTopListaMutat_;
+};
+
+}  // namespace vurmalo
