@@ -7,27 +7,30 @@
 #include "toplist/TopListLock.h"
 #include "toplist/TopListPath.h"
 
+#include <utility>
+
 namespace vurmalo {
 
 namespace {
 
-// The list the save writes when the file holds `now`.
-[[nodiscard]] TopList mergedEntry(const TopList& now, const ClosingEntry& entry) {
+// The entry as the save writes it when the file holds `now`.
+[[nodiscard]] ClosingEntry mergedEntry(const TopList& now, const ClosingEntry& entry) {
     if (now == entry.read) {
-        return entry.shown;
+        return {entry.shown, entry.total, entry.place, entry.shown};
     }
-    TopList merged = now;
-    if (const std::optional<int> place = TopListaBeszuras(merged, entry.total)) {
-        const QString name =
+    ClosingEntry merged{now, entry.total, std::nullopt, now};
+    merged.place = TopListaBeszuras(merged.shown, entry.total);
+    if (merged.place) {
+        merged.shown[static_cast<std::size_t>(*merged.place - 1)].name =
             entry.place ? entry.shown[static_cast<std::size_t>(*entry.place - 1)].name : QString();
-        merged[static_cast<std::size_t>(*place - 1)].name = name;
     }
+    merged.read = merged.shown;
     return merged;
 }
 
 }  // namespace
 
-std::optional<FileError> saveEntry(const QDir& dir, const ClosingEntry& entry) {
+std::optional<FileError> saveEntry(const QDir& dir, ClosingEntry& entry) {
     TopListLock lock(dir);
     if (const std::optional<QString> held = lock.lock()) {
         return writeError(*held);
@@ -36,7 +39,13 @@ std::optional<FileError> saveEntry(const QDir& dir, const ClosingEntry& entry) {
     if (now.error) {
         return now.error;
     }
-    return writeTopListBytes(topListPath(dir), formatSaved(mergedEntry(now.list, entry)));
+    ClosingEntry written = mergedEntry(now.list, entry);
+    if (std::optional<FileError> error =
+            writeTopListBytes(topListPath(dir), formatSaved(written.shown))) {
+        return error;
+    }
+    entry = std::move(written);
+    return std::nullopt;
 }
 
 }  // namespace vurmalo

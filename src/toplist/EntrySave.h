@@ -23,7 +23,8 @@ struct ClosingEntry {
 // the list the window read, the list as the window shows it is written; when another game has
 // changed it since, the name typed on the window's place and the total are ranked into the list
 // the file holds now, which stays as the other game left it where the total ranks nowhere. A
-// failed read or write is the error.
-[[nodiscard]] std::optional<FileError> saveEntry(const QDir& dir, const ClosingEntry& entry);
+// failed read or write is the error. After a save the entry holds what was written, as read and
+// as shown, with the place the total took in it, so that saving it again changes nothing.
+[[nodiscard]] std::optional<FileError> saveEntry(const QDir& dir, ClosingEntry& entry);
 
 }  // namespace vurmalo

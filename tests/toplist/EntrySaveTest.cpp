@@ -60,7 +60,7 @@ private:
 TEST_P(EntrySaveTest, SavesIntoTheListTheFileHoldsNow) {
     const test::EntrySaveCase& c = GetParam();
     putFile(c.atRead);
-    const ClosingEntry entry = activate(c);
+    ClosingEntry entry = activate(c);
     putFile(c.atSave);
 
     const std::optional<FileError> error = saveEntry(dir(), entry);
@@ -68,6 +68,12 @@ TEST_P(EntrySaveTest, SavesIntoTheListTheFileHoldsNow) {
     EXPECT_EQ(fileBytes(), formatSaved(c.after));
     EXPECT_EQ(dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("vurmalo.pont")});
+
+    // The entry now holds what was written: saved again (a logout that saved it was cancelled,
+    // then the player pressed Enter), it leaves the file as it is.
+    EXPECT_EQ(entry.shown, c.after);
+    ASSERT_FALSE(saveEntry(dir(), entry).has_value());
+    EXPECT_EQ(fileBytes(), formatSaved(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, EntrySaveTest, testing::ValuesIn(test::entrySaveCases()),
