@@ -1,6 +1,7 @@
 #include "app/ApplicationEnd.h"
 #include "app/PlatformChoice.h"
 #include "app/QtTranslations.h"
+#include "app/SessionEnd.h"
 #include "forms/Face.h"
 #include "forms/WindowPlacement.h"
 #include "windows/FrmFolap.h"
@@ -27,6 +28,8 @@ int main(int argc, char* argv[]) {
     if (end.requested()) {
         return end.exitCode();
     }
+    // A logout, SIGTERM or SIGHUP keeps a name typed in the closing window.
+    const vurmalo::SessionEnd session(window);
     vurmalo::centreOnScreen(window);
     window.show();
     return QApplication::exec();
