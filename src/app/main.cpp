@@ -24,7 +24,10 @@ int main(int argc, char* argv[]) {
     vurmalo::ApplicationEnd end;
     // The main window runs its load sequence here; a failed top-list check ends the program
     // before the event loop starts.
-    vurmalo::FrmFolap window(QDir::current(), end);
+    // The folder is QDir(), the folder the game runs in, and the top-list file is named relative to
+    // it: each file operation finds it there, also after the folder was renamed, and also when the
+    // folder's own name is not UTF-8.
+    vurmalo::FrmFolap window(QDir(), end);
     if (end.requested()) {
         return end.exitCode();
     }
