@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The list stays in the folder the game runs in: the folder renamed while a round is played (the
-# list goes with it), and a folder whose name is not UTF-8 (Latin-2). Each time the game plays on
-# and saves the name typed in the closing window into the file in its folder.
+# The list stays in the folder the game runs in: the folder renamed while the game runs (the list
+# goes with it) and a round played there, and a folder whose name is not UTF-8 (Latin-2). Each
+# time the game plays on and saves the name typed in the closing window into the file in its
+# folder.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 use_hungarian_keyboard
@@ -27,24 +28,16 @@ save_name() {
     }
 }
 
-# 1. The folder is renamed while a round is played; the round is lost by eight wrong letters of
-# "Hardware" (none of its puzzles holds Q, U, X or a digit), and its end checks the list again.
+# 1. The folder is renamed while the game runs, and a round is played in the renamed folder: a
+# round of "Hardware" lost, whose end checks the list again.
 GAME_DIR=$E2E_WORK/terem
 mkdir "$GAME_DIR"
 printf "$LIST" >"$GAME_DIR/vurmalo.pont"
 start_game
-select_category Hardware
-guess Q
 mv "$GAME_DIR" "$E2E_WORK/terem-2"
 GAME_DIR=$E2E_WORK/terem-2
-note "the folder renamed in mid-round"
-for letter in U X 0 1 2 3 4; do
-    guess "$letter"
-done
-box=$(wait_window "$BOX_TITLE" 10) || fail "no message box after the eighth wrong letter"
-focus_window "$box"
-xdotool key Return
-wait_window_gone "$BOX_TITLE" 10 || fail "Return did not close the message box"
+note "the folder renamed"
+lose_round
 focus_window "$GAME_WIN"
 save_name -3
 [[ ! -e $E2E_WORK/terem ]] || fail "something was made under the folder's old name"

@@ -444,3 +444,22 @@ guess() {
     xdotool type -- "$1"
     xdotool key Return
 }
+
+# lose_round: the driven game loses a round of "Hardware" by eight wrong letters (total -3): none
+# of its 20 puzzles holds Q, U, X or a digit. The message box of the lost round is closed.
+lose_round() {
+    select_category Hardware
+    local letter box
+    for letter in Q U X 0 1 2 3 4; do
+        guess "$letter"
+    done
+    box=$(wait_window_of "$E2E_GAME_PID" "$BOX_TITLE" 10) || fail "no box after the lost round"
+    focus_window "$box"
+    xdotool key Return
+    retry 10 box_gone "$box" || fail "the lost round's box did not close"
+}
+
+# box_gone ID: the window is no longer on the screen (hidden or destroyed).
+box_gone() {
+    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}

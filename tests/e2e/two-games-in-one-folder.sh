@@ -9,21 +9,6 @@ e2e_begin "$@"
 use_hungarian_keyboard
 start_openbox
 
-# lose_round: the driven game loses a round of "Hardware" by eight wrong letters (total -3): none
-# of its puzzles holds Q, U, X or a digit.
-lose_round() {
-    select_category Hardware
-    local letter box
-    for letter in Q U X 0 1 2 3 4; do
-        guess "$letter"
-    done
-    box=$(wait_window_of "$E2E_GAME_PID" "$BOX_TITLE" 10) || fail "no box after the lost round"
-    focus_window "$box"
-    xdotool key Return
-    retry 10 sh -c "! xdotool search --onlyvisible --all --pid $E2E_GAME_PID --name '$BOX_TITLE' \
-        >/dev/null 2>&1" || fail "the lost round's box did not close"
-}
-
 # open_closing_window: "Kilépés" in the driven game; sets CLOSING_WIN, activated.
 open_closing_window() {
     activate_window "$GAME_WIN"
@@ -42,6 +27,15 @@ expect_file() {
     }
 }
 
+# start_two_games LIST: the list in the folder, then game A and game B started in it.
+start_two_games() {
+    printf "$1" >"$GAME_DIR/vurmalo.pont"
+    start_game
+    a_pid=$E2E_GAME_PID a_win=$GAME_WIN
+    start_game
+    b_pid=$E2E_GAME_PID b_win=$GAME_WIN
+}
+
 # save_and_end: Enter in the active closing window of the driven game; it ends with 0.
 save_and_end() {
     xdotool key Return
@@ -51,12 +45,7 @@ save_and_end() {
 
 # 1. Both save. B (total 0, no round played) takes place 4 of the list it read; A then loses a
 # round (-3), takes place 4 of the same list and saves "Ádám"; B saves "Bori" afterwards.
-printf '"Anna","30","B\xe9la","25","Csaba","5","D\xf3ra","-5","Ede","-10"\r\n' \
-    >"$GAME_DIR/vurmalo.pont"
-start_game
-a_pid=$E2E_GAME_PID a_win=$GAME_WIN
-start_game
-b_pid=$E2E_GAME_PID b_win=$GAME_WIN
+start_two_games '"Anna","30","B\xe9la","25","Csaba","5","D\xf3ra","-5","Ede","-10"\r\n'
 open_closing_window
 b_closing=$CLOSING_WIN
 use_game "$a_pid" "$a_win"
@@ -77,12 +66,7 @@ note "both entries saved"
 
 # 2. A's viewer resets the list while B's closing window shows its entry on place 4; B's save
 # then goes into the default list, where its total of 0 ranks nowhere: the reset stays.
-printf '"Anna","30","B\xe9la","25","Csaba","5","D\xf3ra","-5","Ede","-10"\r\n' \
-    >"$GAME_DIR/vurmalo.pont"
-start_game
-a_pid=$E2E_GAME_PID a_win=$GAME_WIN
-start_game
-b_pid=$E2E_GAME_PID b_win=$GAME_WIN
+start_two_games '"Anna","30","B\xe9la","25","Csaba","5","D\xf3ra","-5","Ede","-10"\r\n'
 open_closing_window
 b_closing=$CLOSING_WIN
 xdotool type --delay 40 Bori
@@ -109,12 +93,7 @@ note "the reset stayed"
 
 # 3. B loses a round (-3), which ranks nowhere; A (total 0) saves "Ádám" on place 5 while B's
 # closing window is open, and B's Enter, which saves too, keeps it.
-printf '"Anna","30","B\xe9la","25","Csaba","5","D\xf3ra","3","Ede","0"\r\n' \
-    >"$GAME_DIR/vurmalo.pont"
-start_game
-a_pid=$E2E_GAME_PID a_win=$GAME_WIN
-start_game
-b_pid=$E2E_GAME_PID b_win=$GAME_WIN
+start_two_games '"Anna","30","B\xe9la","25","Csaba","5","D\xf3ra","3","Ede","0"\r\n'
 lose_round
 open_closing_window
 b_closing=$CLOSING_WIN
