@@ -27,7 +27,8 @@ void onSignal(int number) {
     const int savedErrno = errno;
     const char byte = static_cast<char>(number);
     // A full pipe already holds a signal to handle; this one adds nothing.
-    (void)write(pipeWrite, &byte, 1);
+    const ssize_t written = write(pipeWrite, &byte, 1);
+    static_cast<void>(written);
     errno = savedErrno;
 }
 

@@ -63,6 +63,11 @@ allowed_tags=(
     # Immediate binding (-z now) is not part of Debian's default hardening either, so most of
     # the archive carries this tag; the program resolves its Qt calls lazily as Debian's do.
     hardening-no-bindnow
+    # The program calls read, pread and readlink itself (the top-list lock, the save, the pipe of
+    # the session's signals), on buffers whose size the compiler either proves or cannot know:
+    # even built with -D_FORTIFY_SOURCE=2 no checked variant is called, which lintian takes for
+    # a build without it.
+    hardening-no-fortify-functions
 )
 lintian_status=0
 lintian --fail-on none --display-info --tag-display-limit 0 --color never \
