@@ -1,6 +1,7 @@
 #include "app/ApplicationEnd.h"
 #include "app/PlatformChoice.h"
 #include "app/QtTranslations.h"
+#include "app/SessionEnd.h"
 #include "forms/Face.h"
 #include "forms/WindowPlacement.h"
 #include "windows/FrmFolap.h"
@@ -23,10 +24,15 @@ int main(int argc, char* argv[]) {
     vurmalo::ApplicationEnd end;
     // The main window runs its load sequence here; a failed top-list check ends the program
     // before the event loop starts.
-    vurmalo::FrmFolap window(QDir::current(), end);
+    // The folder is QDir(), the folder the game runs in, and the top-list file is named relative to
+    // it: each file operation finds it there, also after the folder was renamed, and also when the
+    // folder's own name is not UTF-8.
+    vurmalo::FrmFolap window(QDir(), end);
     if (end.requested()) {
         return end.exitCode();
     }
+    // A logout, SIGTERM or SIGHUP keeps a name typed in the closing window.
+    const vurmalo::SessionEnd session(window);
     vurmalo::centreOnScreen(window);
     window.show();
     return QApplication::exec();

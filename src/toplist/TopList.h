@@ -9,6 +9,8 @@ namespace vurmalo {
 
 // The name of the top-list file in the folder the game runs in.
 inline constexpr char topListFileName[] = "vurmalo.pont";
+// The lock file next to it, while a game reads and writes the list.
+inline constexpr char lockFileName[] = "vurmalo.pont.lock";
 
 // One place of the top list: the player's name and the score, both held as text.
 struct TopListEntry {

@@ -19,4 +19,8 @@ FileError writeError(const QString& reason) {
     return fileError(QStringLiteral("nem írható"), reason);
 }
 
+QString directoryInTheWay() {
+    return QStringLiteral("ezen a néven egy mappa áll");
+}
+
 }  // namespace vurmalo

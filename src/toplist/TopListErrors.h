@@ -10,5 +10,7 @@ namespace vurmalo {
 [[nodiscard]] FileError readError(const QString& reason);
 // The error of a failed write of the top-list file: its name and the reason, in Hungarian.
 [[nodiscard]] FileError writeError(const QString& reason);
+// The reason when a folder stands where the top-list file should be.
+[[nodiscard]] QString directoryInTheWay();
 
 }  // namespace vurmalo

@@ -433,6 +433,20 @@ void FrmFolap::openTopLista() {
              std::function<QString()>([this] { return text(Control::txtOsszesPontszam); }), end_);
 }
 
+void FrmFolap::saveBeforeSessionEnd() {
+    if (frmTopLista_ && frmTopLista_->isVisible()) {
+        frmTopLista_->saveBeforeSessionEnd();
+    }
+}
+
+void FrmFolap::saveAndEndForSession() {
+    if (frmTopLista_ && frmTopLista_->isVisible()) {
+        frmTopLista_->saveAndEnd();
+        return;
+    }
+    end_.end(0);
+}
+
 void FrmFolap::openTopListaMutat() {
     showOnce(frmTopListaMutat_, dir_, end_);
 }

@@ -37,6 +37,15 @@ public:
 
     [[nodiscard]] const Game& game() const { return game_; }
 
+    // The end of the desktop session keeps a name typed in the closing window. The session
+    // manager's save request: an open closing window saves its entry as Enter would, and the
+    // program goes on until the session ends it; in mid-game nothing is saved.
+    void saveBeforeSessionEnd();
+    // A signal that ends the program (SIGTERM, SIGHUP): an open closing window does what Enter
+    // does, saving its entry and ending the program; otherwise the program ends with 0 and saves
+    // nothing.
+    void saveAndEndForSession();
+
     [[nodiscard]] QString text(Control control) const override;
     void setText(Control control, const QString& text) override;
     void showMessage(const QString& text, MessageStyle style) override;

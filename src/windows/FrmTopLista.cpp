@@ -5,7 +5,6 @@
 #include "forms/Face.h"
 #include "forms/WindowPlacement.h"
 #include "toplist/Ranking.h"
-#include "toplist/TopListFile.h"
 #include "windows/NameValidator.h"
 #include "windows/ProgramEnd.h"
 #include "windows/WindowIcons.h"
@@ -15,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <array>
 #include <utility>
@@ -115,25 +115,64 @@ void FrmTopLista::rankOnActivation() {
     }
     // The main window is only hidden when the player closes it, never deleted, so totalText_
     // still gives the last total it showed: the player can still enter a name and save.
-    TopList list = boxes_.list();
-    const std::optional<int> place = TopListaBeszuras(list, totalText_());
-    boxes_.setList(list);
-    if (!place) {
-        return;
+    ClosingEntry entry{boxes_.list(), totalText_(), std::nullopt, boxes_.list()};
+    entry.place = TopListaBeszuras(entry.shown, entry.total);
+    boxes_.setList(entry.shown);
+    entry_ = std::move(entry);
+    if (entry_->place) {
+        openNameBox(*entry_->place);
     }
+}
+
+void FrmTopLista::openNameBox(int place) {
     // A box opened by an earlier activation stays open: two can be editable at once.
-    QLineEdit& name = boxes_.nameBox(*place);
+    QLineEdit& name = boxes_.nameBox(place);
     name.setEnabled(true);
     name.setReadOnly(false);
     name.setFocus();
 }
 
+std::optional<FileError> FrmTopLista::save() {
+    // Saved before any activation had read the file, the total goes into the list the file holds.
+    ClosingEntry entry =
+        entry_.value_or(ClosingEntry{TopList{}, totalText_(), std::nullopt, TopList{}});
+    entry.shown = boxes_.list();
+    if (std::optional<FileError> error = saveEntry(dir_, entry)) {
+        return error;
+    }
+    entry_ = std::move(entry);
+    return std::nullopt;
+}
+
 void FrmTopLista::saveAndEnd() {
-    if (const std::optional<FileError> error = TopListaFileKiiras(dir_, boxes_.list())) {
+    // The window keeps showing what it showed until the program has ended.
+    if (const std::optional<FileError> error = save()) {
         end_.reportFileErrorAndEnd(this, error->message);
         return;
     }
     end_.end(0);
+}
+
+void FrmTopLista::saveBeforeSessionEnd() {
+    // The place of the open name box, 0 for none.
+    const int place = entry_ ? entry_->place.value_or(0) : 0;
+    if (const std::optional<FileError> error = save()) {
+        // Reported once the save request has been answered, so that the session manager is not
+        // kept waiting by the message.
+        QTimer::singleShot(0, this, [this, message = error->message] {
+            end_.reportFileErrorAndEnd(this, message);
+        });
+        return;
+    }
+    // Should the session go on after all, the window shows the list as it was written, the
+    // entry's name box open: another game's entry merged in stays, and saving again changes
+    // nothing.
+    if (boxes_.list() != entry_->shown) {
+        boxes_.setList(entry_->shown);
+    }
+    if (entry_->place && *entry_->place != place) {
+        openNameBox(*entry_->place);
+    }
 }
 
 }  // namespace vurmalo

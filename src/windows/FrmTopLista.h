@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toplist/EntrySave.h"
 #include "windows/TopListBoxes.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QPushButton;
 
@@ -24,6 +26,13 @@ public:
     FrmTopLista(const QDir& dir, std::function<QString()> totalText, ProgramEnd& end,
                 QWidget* parent = nullptr);
 
+    // The button and Enter: save the entry (the list as the boxes show it, or the name and the
+    // total ranked into what another game saved meanwhile) and end the program.
+    void saveAndEnd();
+    // The session manager's save request at a logout: the entry saved as by saveAndEnd, and the
+    // program goes on until the session ends it. Saved again later, it changes nothing.
+    void saveBeforeSessionEnd();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,14 +41,17 @@ protected:
 private:
     // Runs each time the window becomes the game's active window: reread the list, rank the total.
     void rankOnActivation();
-    // The button and Enter: save the list as the boxes show it and end the program.
-    void saveAndEnd();
+    // Saves the entry as the window holds it; afterwards the window holds what was written.
+    [[nodiscard]] std::optional<FileError> save();
+    void openNameBox(int place);
 
     QDir dir_;
     std::function<QString()> totalText_;
     ProgramEnd& end_;
     TopListBoxes boxes_;
     QPushButton* cmdKilepes_ = nullptr;
+    // What the last activation read and ranked; nothing before the first.
+    std::optional<ClosingEntry> entry_;
 };
 
 }  // namespace vurmalo

@@ -2,7 +2,8 @@
 # The closing window under a window manager (openbox), with another program on the desktop.
 # Back from another window of the game, the closing window reads the list and ranks the total
 # again, and the name typed so far is gone; back from another program it stays as the player
-# left it: the name typed stays and nothing is read. Proved by what Enter saves.
+# left it: the name typed stays and nothing is read. Proved by what Enter saves, which goes into
+# the list the file holds at that moment.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
@@ -36,9 +37,11 @@ activate_window "$closing"
 note "back from the main window"
 xdotool type --delay 40 Bea
 
-# Now to the other program, while the file changes once more, and back: once with a click into
-# the window, once through the window manager. The name stays and the file is not read.
-printf '"Vexo","75","Vexo","50","Vexo","30","Vexo","15","Vexo","5"\r\n' >"$GAME_DIR/vurmalo.pont"
+# Now to the other program, while another game saves a list of its own, and back: once with a
+# click into the window, once through the window manager. The name stays and the file is not read
+# (a read would have emptied the name box); the save then ranks the name and the total into the
+# list the file holds by then.
+printf '"Vexo","75","Vexo","50","Vexo","30","Vexo","-3","Vexo","-5"\r\n' >"$GAME_DIR/vurmalo.pont"
 activate_window "$OTHER_WIN"
 click "$closing" $HEADING_X $HEADING_Y
 wait_active "$closing" 10 || fail "a click did not activate the closing window again"
@@ -51,7 +54,7 @@ xdotool key Return
 
 wait_game_exit 15
 [[ $GAME_STATUS == 0 ]] || fail "the game ended with status $GAME_STATUS"
-printf '"Gabi","60","Hanna","40","Ivo","30","Beata","","Jani","-1"\r\n' >"$E2E_WORK/expected.pont"
+printf '"Vexo","75","Vexo","50","Vexo","30","Beata","","Vexo","-3"\r\n' >"$E2E_WORK/expected.pont"
 cmp "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
     od -c "$GAME_DIR/vurmalo.pont" >&2
     fail "the saved list is not the expected bytes"

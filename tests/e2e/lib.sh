@@ -19,6 +19,11 @@ E2E_WESTON_PID=
 E2E_WM_PID=
 E2E_OTHER_PID=
 E2E_GAME_PID=
+# Every game start_game started, for the cleanup; E2E_GAME_PID and GAME_WIN name the one the
+# helpers drive, and use_game switches to another.
+E2E_GAME_PIDS=()
+# Helper programs a script started, ended at the cleanup.
+E2E_HELPER_PIDS=()
 E2E_WORK=
 E2E_STARTED=$SECONDS
 
@@ -46,7 +51,8 @@ note() {
 
 e2e_cleanup() {
     local pid
-    for pid in $E2E_GAME_PID $E2E_OTHER_PID $E2E_WM_PID $E2E_WESTON_PID $E2E_XVFB_PID; do
+    for pid in $E2E_GAME_PID "${E2E_GAME_PIDS[@]}" "${E2E_HELPER_PIDS[@]}" $E2E_OTHER_PID \
+        $E2E_WM_PID $E2E_WESTON_PID $E2E_XVFB_PID; do
         if kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -291,13 +297,21 @@ use_hungarian_keyboard() {
 }
 
 # start_game: starts the game in GAME_DIR, waits for its main window and gives it the focus.
-# Sets GAME_WIN.
+# Sets E2E_GAME_PID and GAME_WIN; a game started before goes on running.
 start_game() {
-    (cd "$GAME_DIR" && exec "$GAME_BIN") >"$E2E_WORK/game.log" 2>&1 &
+    (cd "$GAME_DIR" && exec "$GAME_BIN") >>"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME_PID=$!
-    GAME_WIN=$(wait_window "$MAIN_TITLE" 20) || fail "the main window did not appear"
+    E2E_GAME_PIDS+=("$E2E_GAME_PID")
+    GAME_WIN=$(wait_window_of "$E2E_GAME_PID" "$MAIN_TITLE" 20) ||
+        fail "the main window did not appear"
     focus_window "$GAME_WIN"
     note "main window $GAME_WIN"
+}
+
+# use_game PID WINDOW: the helpers drive this game from now on.
+use_game() {
+    E2E_GAME_PID=$1
+    GAME_WIN=$2
 }
 
 game_alive() {
@@ -314,6 +328,15 @@ wait_window() {
     local id
     id=$(timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) ||
         true
+    [[ -n $id ]] || return 1
+    echo "$id"
+}
+
+# wait_window_of PID REGEX SECONDS: as wait_window, among the windows of one process.
+wait_window_of() {
+    local id
+    id=$(timeout "$3" xdotool search --sync --onlyvisible --all --pid "$1" --name "$2" 2>/dev/null |
+        head -n 1) || true
     [[ -n $id ]] || return 1
     echo "$id"
 }
@@ -423,4 +446,23 @@ guess() {
     click "$GAME_WIN" $LETTER_X $LETTER_Y
     xdotool type -- "$1"
     xdotool key Return
+}
+
+# lose_round: the driven game loses a round of "Hardware" by eight wrong letters (total -3): none
+# of its 20 puzzles holds Q, U, X or a digit. The message box of the lost round is closed.
+lose_round() {
+    select_category Hardware
+    local letter box
+    for letter in Q U X 0 1 2 3 4; do
+        guess "$letter"
+    done
+    box=$(wait_window_of "$E2E_GAME_PID" "$BOX_TITLE" 10) || fail "no box after the lost round"
+    focus_window "$box"
+    xdotool key Return
+    retry 10 box_gone "$box" || fail "the lost round's box did not close"
+}
+
+# box_gone ID: the window is no longer on the screen (hidden or destroyed).
+box_gone() {
+    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }

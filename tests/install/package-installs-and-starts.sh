@@ -81,6 +81,11 @@ allowed_tags=(
     # homepage the game does not have; this test runs the same validation of the unpacked tree
     # below, where that one issue is information and any other fails.
     appstream-metadata-validation-failed
+    # The program calls read, pread and readlink itself (the top-list lock, the save, the pipe of
+    # the session's signals), on buffers whose size the compiler either proves or cannot know:
+    # even built with -D_FORTIFY_SOURCE=2 no checked variant is called, which lintian takes for
+    # a build without it.
+    hardening-no-fortify-functions
 )
 lintian_status=0
 lintian --fail-on none --display-info --tag-display-limit 0 --color never \

@@ -1,4 +1,5 @@
 #include "AnotherApplication.h"
+#include "EntrySaveCases.h"
 #include "MessageBoxAnswerer.h"
 #include "RankingCases.h"
 #include "RecordedEnds.h"
@@ -7,6 +8,7 @@
 #include "TypeText.h"
 
 #include "toplist/TopListFile.h"
+#include "toplist/TopListFormat.h"
 #include "windows/FrmTopLista.h"
 #include "windows/FrmTopListaMutat.h"
 
@@ -21,7 +23,10 @@
 #include <vector>
 
 using vurmalo::FrmTopLista;
+using vurmalo::listOf;
 using vurmalo::test::AnotherApplication;
+using vurmalo::test::EntrySaveCase;
+using vurmalo::test::entrySaveCases;
 using vurmalo::test::RankingCase;
 using vurmalo::test::rankingCases;
 using vurmalo::test::RecordedEnds;
@@ -229,6 +234,58 @@ private slots:
         }
 
         QCOMPARE(readTopListBytes(dir()), saved);
+        QCOMPARE(ends_->codes(), QList<int>{0});
+    }
+
+    // Another game saves or resets while the window is open: Enter saves into the list the file
+    // holds by then, and the window shows what it showed until the program has ended.
+    void savesIntoTheListTheFileHoldsNow_data() {
+        QTest::addColumn<int>("row");
+        const std::vector<EntrySaveCase>& cases = entrySaveCases();
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            // A name box left open by an earlier activation is the core tests' matter.
+            if (cases[i].firstBox == nullptr) {
+                QTest::newRow(cases[i].name) << static_cast<int>(i);
+            }
+        }
+    }
+
+    void savesIntoTheListTheFileHoldsNow() {
+        QFETCH(int, row);
+        const EntrySaveCase& save = entrySaveCases().at(static_cast<std::size_t>(row));
+        QVERIFY(writeTopListBytes(dir(), save.atRead));
+        QVERIFY(openWithTotal(QString::fromUtf8(save.total)));
+        typeText(QApplication::focusWidget(), QString::fromUtf8(save.typed));
+        const QStringList shown = boxTexts();
+        QVERIFY(writeTopListBytes(dir(), save.atSave));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(readTopListBytes(dir()), vurmalo::formatSaved(save.after));
+        QCOMPARE(ends_->codes(), QList<int>{0});
+        QCOMPARE(boxTexts(), shown);
+    }
+
+    // The session manager's save request at a logout saves the entry and lets the program run
+    // on; should the session go on, the window shows what was written, and Enter then saves the
+    // same list again.
+    void aSaveBeforeTheSessionEndsKeepsTheEntryOnce() {
+        QVERIFY(openWithTotal(QStringLiteral("16")));
+        typeText(QApplication::focusWidget(), QStringLiteral("Anna"));
+        const QByteArray anotherGame = vurmalo::formatSaved(
+            listOf({"Ádám", "Vexo", "Vexo", "Vexo", "Vexo"}, {"20", "75", "50", "30", "15"}));
+        QVERIFY(writeTopListBytes(dir(), anotherGame));
+        const QByteArray merged = vurmalo::formatSaved(
+            listOf({"Ádám", "Vexo", "Vexo", "Vexo", "Anna"}, {"20", "75", "50", "30", "16"}));
+
+        window_->saveBeforeSessionEnd();
+        QCOMPARE(readTopListBytes(dir()), merged);
+        QVERIFY(ends_->codes().isEmpty());
+        QCOMPARE(boxTexts(), QStringList({QStringLiteral("Ádám"), "20", "Vexo", "75", "Vexo", "50",
+                                          "Vexo", "30", "Anna", "16"}));
+        QCOMPARE(editablePlaces(), QList<int>({4, 5}));
+
+        QTest::keyClick(box(QStringLiteral("txtTopNev5")), Qt::Key_Return);
+        QCOMPARE(readTopListBytes(dir()), merged);
         QCOMPARE(ends_->codes(), QList<int>{0});
     }
 

@@ -1,5 +1,6 @@
 #include "toplist/TopListFile.h"
 #include "toplist/TopListFormat.h"
+#include "toplist/TopListLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +92,8 @@ void expectWriteError(const std::optional<FileError>& error, const char* writer)
 }
 
 // A save killed at any moment leaves the file as the old list or the new one, never a mix or a
-// cut-off file; the killed save's temporary file may remain, and later saves must not mind it.
+// cut-off file; the killed save's temporary file or lock may remain, and later saves must not
+// mind it: the lock of a game that ended is taken over and then gone.
 TEST_F(SaveFaultTest, SavesKilledAtRandomMomentsLeaveOneWholeList) {
     constexpr int savesPerChild = 400;
     constexpr int wantedKills = 300;
@@ -121,7 +123,8 @@ TEST_F(SaveFaultTest, SavesKilledAtRandomMomentsLeaveOneWholeList) {
         ASSERT_GE(child, 0) << "fork failed";
         if (child == 0) {
             for (int i = 0; i < savesPerChild; ++i) {
-                if (TopListaFileKiiras(dir(), i % 2 == 0 ? listB() : listA())) {
+                if (auto e = TopListaFileKiiras(dir(), i % 2 == 0 ? listB() : listA())) {
+                    std::cerr << "CHILD " << e->message.toStdString() << std::endl;
                     _exit(2);
                 }
             }
@@ -153,23 +156,32 @@ TEST_F(SaveFaultTest, SavesKilledAtRandomMomentsLeaveOneWholeList) {
               << " us, kill delays up to " << longestDelay.count() << " us\n";
     EXPECT_GE(kills, wantedKills / 2) << "too few kills landed within the time budget";
 
-    // At most one temporary file per killed save, each next to the list and no larger than it.
+    // At most one temporary file per killed save, each next to the list and no larger than it,
+    // and at most the lock of the last killed save.
     const QStringList left = strays();
-    std::cout << "[ figures  ] " << left.size() << " temporary files left by the kills\n";
-    EXPECT_LE(left.size(), kills);
+    const QStringList locks = left.filter(QStringLiteral("vurmalo.pont.lock"));
+    std::cout << "[ figures  ] " << left.size() - locks.size() << " temporary files and "
+              << locks.size() << " lock files left by the kills\n";
+    EXPECT_LE(left.size() - locks.size(), kills);
+    EXPECT_LE(locks.size(), 1);
     for (const QString& name : left) {
-        EXPECT_TRUE(name.startsWith(QStringLiteral("vurmalo.pont"))) << name.toStdString();
-        EXPECT_LE(QFileInfo(dir().filePath(name)).size(), bytesB.size()) << name.toStdString();
+        EXPECT_TRUE(name.startsWith(QStringLiteral("vurmalo.pont."))) << name.toStdString();
+        if (!locks.contains(name)) {
+            EXPECT_LE(QFileInfo(dir().filePath(name)).size(), bytesB.size()) << name.toStdString();
+        }
     }
 
-    // Leftovers do not stand in the way of the next saves.
+    // Leftovers do not stand in the way of the next saves, and a dead game's lock is gone after.
     for (const TopList& list : {listB(), listA()}) {
         ASSERT_FALSE(TopListaFileKiiras(dir(), list).has_value());
         const TopListRead read = TopListaBeolvasas(dir());
         ASSERT_FALSE(read.error.has_value());
         EXPECT_EQ(read.list, list);
     }
-    EXPECT_EQ(strays().size(), left.size()) << "a successful save left a temporary file";
+    for (const QString& name : strays()) {
+        EXPECT_TRUE(left.contains(name)) << "a successful save left " << name.toStdString();
+        EXPECT_NE(name, QStringLiteral("vurmalo.pont.lock")) << "a dead game's lock stayed";
+    }
 }
 
 // Runs the given work in a child process that has given up root for the user "nobody", and gives
@@ -370,6 +382,56 @@ TEST_F(SaveFaultTest, AFolderThatRefusesTheReplacementGetsTheFileWrittenInPlace)
         }
     }
     std::cout << "[ figures  ] " << ran << " saves as " << (root ? "nobody" : "this user") << "\n";
+}
+
+// In a folder that takes no new file there is no lock file: the list file itself is locked, which
+// keeps a second game waiting for no longer than its bound, and the save goes on in place.
+TEST_F(SaveFaultTest, AFolderThatTakesNoNewFileHasTheListItselfLocked) {
+    const bool root = geteuid() == 0;
+    if (root && getpwnam("nobody") == nullptr) {
+        GTEST_SKIP() << "there is no user nobody to save as";
+    }
+    ASSERT_FALSE(TopListaFileKiiras(dir(), listA()).has_value());
+    const QByteArray folder = QFile::encodeName(dir().path());
+    const QByteArray file = QFile::encodeName(filePath());
+    ASSERT_EQ(chmod(file.constData(), 0666), 0);
+    ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+
+    // One line per step: how the first game holds the lock, whether a second one got it while
+    // the first held it, whether it got it afterwards, and the outcome of a save.
+    const auto play = [this] {
+        QByteArray lines;
+        {
+            TopListLock first(dir());
+            const std::optional<QString> held = first.lock();
+            lines += held ? held->toUtf8() : QByteArrayLiteral("locked");
+            lines += first.kind() == TopListLock::Kind::ListFile ? " the list\n" : " other\n";
+            TopListLock second(dir());
+            const std::optional<QString> waited = second.lock(std::chrono::milliseconds(200));
+            lines += waited ? waited->toUtf8() : QByteArrayLiteral("taken while held");
+            lines += '\n';
+        }
+        {
+            TopListLock second(dir());
+            lines += second.lock(std::chrono::milliseconds(200)) ? "still held\n" : "taken after\n";
+        }
+        const std::optional<FileError> saved = TopListaFileKiiras(dir(), listB());
+        lines += saved ? saved->message.toUtf8() : QByteArrayLiteral("saved");
+        return lines;
+    };
+    const std::optional<QByteArray> outcome =
+        root ? runAsNobody(play) : std::optional<QByteArray>(play());
+    ASSERT_EQ(chmod(folder.constData(), 0700), 0);
+    ASSERT_TRUE(outcome.has_value()) << "the child saving as nobody failed";
+    const QList<QByteArray> lines = outcome->split('\n');
+    ASSERT_EQ(lines.size(), 4) << outcome->toStdString();
+    EXPECT_EQ(lines[0], "locked the list");
+    EXPECT_TRUE(QString::fromUtf8(lines[1]).contains(QStringLiteral("másik program zárolja")))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[2], "taken after");
+    EXPECT_EQ(lines[3], "saved") << lines[3].toStdString();
+    EXPECT_EQ(fileBytes(), formatSaved(listB()));
+    EXPECT_EQ(strays(), QStringList{});
 }
 
 // Root may write any file, so for root a read-only file is no obstacle: the save replaces it, as
