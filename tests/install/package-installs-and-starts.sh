@@ -87,16 +87,23 @@ allowed_tags=(
     # a build without it.
     hardening-no-fortify-functions
 )
+# A lintian that does not know a tag refuses to suppress it; such a tag cannot be given either.
+known_tags=()
+for tag in "${allowed_tags[@]}"; do
+    if lintian-explain-tags "$tag" >/dev/null 2>&1; then
+        known_tags+=("$tag")
+    fi
+done
 lintian_status=0
 lintian --fail-on none --display-info --tag-display-limit 0 --color never \
-    --suppress-tags "$(IFS=,; echo "${allowed_tags[*]}")" "$deb" >"$work/lintian.log" 2>&1 ||
+    --suppress-tags "$(IFS=,; echo "${known_tags[*]}")" "$deb" >"$work/lintian.log" 2>&1 ||
     lintian_status=$?
 [[ $lintian_status -eq 0 ]] ||
     { cat "$work/lintian.log" >&2; fail "lintian did not run to its end (status $lintian_status)"; }
 # Lines such as "I: vurmalo: hardening-no-fortify-functions [usr/games/vurmalo]".
 tags=$(grep -E '^[A-Z]: ' "$work/lintian.log" || true)
 [[ -z $tags ]] || fail "lintian tags the package:"$'\n'"$tags"
-note "lintian: no tag but the allowed ${allowed_tags[*]}"
+note "lintian: no tag but the allowed ${known_tags[*]}"
 
 # The files, and nothing else.
 root=$work/root
