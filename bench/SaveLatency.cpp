@@ -85,8 +85,8 @@ int main(int argc, char* argv[]) {
         // The program's own end: windows hidden, the event loop told to quit (none runs here, so
         // the request changes nothing but is made all the same).
         vurmalo::ApplicationEnd end;
-        vurmalo::FrmTopLista window(
-            dir, [] { return QStringLiteral("75"); }, end);
+        const auto totalText = [] { return QStringLiteral("75"); };
+        vurmalo::FrmTopLista window(dir, totalText, end);
         window.show();
         window.activateWindow();
         QElapsedTimer waiting;

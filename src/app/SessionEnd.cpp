@@ -33,7 +33,7 @@ void onSignal(int number) {
 }
 
 void setHandler(void (*handler)(int)) {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

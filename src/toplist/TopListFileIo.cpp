@@ -31,7 +31,7 @@ constexpr int maxLinkDepth = 40;
 // The name of the file that a save really replaces: the list, or where its link leads.
 [[nodiscard]] QByteArray followLinks(QByteArray path) {
     for (int depth = 0; depth < maxLinkDepth; ++depth) {
-        struct stat info {};
+        struct stat info = {};
         if (lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return path;
         }
@@ -178,7 +178,7 @@ private:
 // Writes the whole file into a temporary file that then replaces the old one, so the file on
 // disk is always either the old list or the new one, never a half-written one.
 [[nodiscard]] AtomicSave saveAtomically(const QByteArray& target, const QByteArray& bytes) {
-    struct stat old {};
+    struct stat old = {};
     const bool exists = stat(target.constData(), &old) == 0;
     // A list that this user may not write stays as it is, even where the folder would let a new
     // file take its place: a file the player made read-only is respected.

@@ -148,7 +148,7 @@ enum class Probe { Free, Held, Unsupported };
 // file systems (sshfs) number files by their names, so the number alone cannot tell.
 void removeIfStillThere(const QByteArray& path, const struct stat& opened,
                         const QByteArray& owner) {
-    struct stat named {};
+    struct stat named = {};
     if (stat(path.constData(), &named) != 0 || !sameFile(named, opened)) {
         return;
     }
@@ -166,7 +166,7 @@ void removeIfStillThere(const QByteArray& path, const struct stat& opened,
 // A write lock over the whole file, held by the open file itself (not by the process, so that
 // closing another handle of the same file does not let it go), and given up when it is closed.
 [[nodiscard]] bool lockWhole(int fd) {
-    struct flock range {};
+    struct flock range = {};
     range.l_type = F_WRLCK;
     range.l_whence = SEEK_SET;
     range.l_start = 0;
@@ -183,7 +183,7 @@ TopListLock::TopListLock(const QDir& dir)
 
 TopListLock::~TopListLock() {
     if (lockFile_ >= 0) {
-        struct stat own {};
+        struct stat own = {};
         // A lock taken over by another game (this one stalled past the stale time) is left to it.
         if (fstat(lockFile_, &own) == 0) {
             removeIfStillThere(lockPath_, own, owner_);
@@ -235,7 +235,7 @@ TopListLock::Attempt TopListLock::createLockFile() {
         if (error == EACCES || error == EROFS || error == ENOSPC || error == EDQUOT) {
             return Attempt::NoLockFile;
         }
-        struct stat info {};
+        struct stat info = {};
         if (lstat(lockPath_.constData(), &info) == 0) {
             return Attempt::HeldByAnother;
         }
@@ -269,7 +269,7 @@ bool TopListLock::removeIfStale() const {
         // Gone already: the next try may take it.
         return errno == ENOENT;
     }
-    struct stat opened {};
+    struct stat opened = {};
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         close(fd);
         return false;
@@ -297,7 +297,7 @@ std::optional<QString> TopListLock::lockListFile(Clock::time_point end) {
         if (fd < 0) {
             return std::nullopt;
         }
-        struct stat opened {};
+        struct stat opened = {};
         if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             close(fd);
             return std::nullopt;
@@ -305,7 +305,7 @@ std::optional<QString> TopListLock::lockListFile(Clock::time_point end) {
         if (lockWhole(fd)) {
             // A game that may make files in the folder can have replaced the list meanwhile;
             // then the lock is taken again on the file that stands there now.
-            struct stat named {};
+            struct stat named = {};
             if (stat(listPath_.constData(), &named) == 0 && sameFile(named, opened)) {
                 listFile_ = fd;
                 kind_ = Kind::ListFile;

@@ -215,8 +215,8 @@ void AccessibilityTest::initTestCase() {
     QVERIFY(dir_.isValid());
     // The main window writes the default top list into the empty folder, which the viewer reads.
     main_ = std::make_unique<FrmFolap>(QDir(dir_.path()), ends_);
-    closing_ = std::make_unique<FrmTopLista>(
-        QDir(dir_.path()), [] { return QString(); }, ends_);
+    const auto totalText = [] { return QString(); };
+    closing_ = std::make_unique<FrmTopLista>(QDir(dir_.path()), totalText, ends_);
     viewer_ = std::make_unique<FrmTopListaMutat>(QDir(dir_.path()), ends_);
     info_ = std::make_unique<FrmInfo>();
 }

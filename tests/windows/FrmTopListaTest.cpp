@@ -41,8 +41,8 @@ private:
 
     // Creates the window and shows it.
     void open() {
-        window_ = std::make_unique<FrmTopLista>(
-            dir(), [this] { return total_; }, *ends_);
+        const auto totalText = [this] { return total_; };
+        window_ = std::make_unique<FrmTopLista>(dir(), totalText, *ends_);
         window_->show();
     }
 
@@ -478,8 +478,8 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(double, pointSize);
 
-        window_ = std::make_unique<FrmTopLista>(
-            dir(), [] { return QString(); }, *ends_);
+        const auto totalText = [] { return QString(); };
+        window_ = std::make_unique<FrmTopLista>(dir(), totalText, *ends_);
         QWidget* control = window_->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
         verifyTopListControl(*control, geometry, caption, pointSize);
@@ -494,8 +494,8 @@ private slots:
     }
 
     void window() {
-        window_ = std::make_unique<FrmTopLista>(
-            dir(), [] { return QString(); }, *ends_);
+        const auto totalText = [] { return QString(); };
+        window_ = std::make_unique<FrmTopLista>(dir(), totalText, *ends_);
         verifyTopListWindow(*window_, QSize(312, 249));
         if (QTest::currentTestFailed()) {
             return;

@@ -67,8 +67,8 @@ private:
             return nullptr;
         }
         total_ = QString::fromLatin1(way.firstTotal);
-        window_ = std::make_unique<FrmTopLista>(
-            dir(), [this] { return total_; }, *ends_);
+        const auto totalText = [this] { return total_; };
+        window_ = std::make_unique<FrmTopLista>(dir(), totalText, *ends_);
         window_->show();
         if (!QTest::qWaitForWindowActive(window_.get())) {
             return nullptr;

@@ -424,11 +424,12 @@ void ReadableTextTest::open(Window which) {
         case Window::Main:
             window = std::make_unique<FrmFolap>(dir, ends_, &random_);
             break;
-        case Window::Closing:
+        case Window::Closing: {
             // No total yet: no place is taken, every box stays a display.
-            window = std::make_unique<FrmTopLista>(
-                dir, [] { return QString(); }, ends_);
+            const auto totalText = [] { return QString(); };
+            window = std::make_unique<FrmTopLista>(dir, totalText, ends_);
             break;
+        }
         case Window::Viewer:
             window = std::make_unique<FrmTopListaMutat>(dir, ends_);
             break;

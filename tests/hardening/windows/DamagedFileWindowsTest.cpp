@@ -167,8 +167,8 @@ private slots:
         }
         restart();
         {
-            FrmTopLista closing(
-                dir(), [] { return QStringLiteral("75"); }, *ends_);
+            const auto totalText = [] { return QStringLiteral("75"); };
+            FrmTopLista closing(dir(), totalText, *ends_);
             closing.show();
             QVERIFY(QTest::qWaitFor([&] { return !closer_->seen().empty(); }));
             expectErrorReportAndEnd(reason);
@@ -238,8 +238,8 @@ private slots:
         // The closing window ranks the empty total (worth 0) as it always does.
         TopList ranked = read.list;
         static_cast<void>(TopListaBeszuras(ranked, QString()));
-        FrmTopLista closing(
-            dir(), [] { return QString(); }, *ends_);
+        const auto totalText = [] { return QString(); };
+        FrmTopLista closing(dir(), totalText, *ends_);
         closing.show();
         QVERIFY(QTest::qWaitForWindowActive(&closing));
         QCOMPARE(boxTexts(closing), texts(ranked));
@@ -273,8 +273,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
 
-        FrmTopLista closing(
-            dir(), [] { return QStringLiteral("75"); }, *ends_);
+        const auto totalText = [] { return QStringLiteral("75"); };
+        FrmTopLista closing(dir(), totalText, *ends_);
         closing.show();
         QVERIFY(QTest::qWaitForWindowActive(&closing));
         auto* name = closing.findChild<QLineEdit*>(QStringLiteral("txtTopNev1"));

@@ -150,8 +150,8 @@ private slots:
         QFETCH(bool, writable);
 
         prepare(fileMode);
-        FrmTopLista closing(
-            dir(), [] { return QStringLiteral("75"); }, *ends_);
+        const auto totalText = [] { return QStringLiteral("75"); };
+        FrmTopLista closing(dir(), totalText, *ends_);
         closing.show();
         QVERIFY(QTest::qWaitForWindowActive(&closing));
         test::typeText(QApplication::focusWidget(), QStringLiteral("Győző"));
