@@ -4,7 +4,6 @@
 #include "forms/Face.h"
 #include "forms/WholeLetters.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFrame>
@@ -29,22 +28,6 @@ namespace {
     field->setCompleter(new QCompleter(field));
     return field;
 }
-
-// While it lives, the application font is the given one; then the one before it again. A line
-// edit lays out its text in the application font the moment it is made, before it takes the
-// window's font: under the window's font that first layout costs no face of its own.
-class ApplicationFontFor {
-public:
-    explicit ApplicationFontFor(const QFont& font) : before_(QApplication::font()) {
-        QApplication::setFont(font);
-    }
-    ~ApplicationFontFor() { QApplication::setFont(before_); }
-    ApplicationFontFor(const ApplicationFontFor&) = delete;
-    ApplicationFontFor& operator=(const ApplicationFontFor&) = delete;
-
-private:
-    const QFont before_;
-};
 
 [[nodiscard]] QWidget* createOfKind(QWidget& window, const ControlRow& row) {
     switch (row.kind) {
@@ -125,11 +108,8 @@ void createControls(QWidget& window, std::span<const ControlRow> rows,
     if (widgets.size() != rows.size()) {
         throw std::logic_error("one widget for each row");
     }
-    {
-        const ApplicationFontFor windowFont(window.font());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            widgets[i] = createControl(window, rows[i]);
-        }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        widgets[i] = createControl(window, rows[i]);
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].captionOf.empty()) {

@@ -197,9 +197,7 @@ QWidget* createControl(QWidget& window, const ControlRow& row);
 
 // Makes the controls of the rows in their order, as createControl() does, and gives each caption
 // the control it names: a screen reader then announces that control by the caption, and the text
-// field inside a list by the list's caption. While it makes them, the application font is the
-// window's (then the application's own again), so that no control lays out its text first in a
-// face the window does not use.
+// field inside a list by the list's caption.
 void createControls(QWidget& window, std::span<const ControlRow> rows, std::span<QWidget*> widgets);
 
 // Each window's file instantiates Controls on a table of its own, of the same name as other

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPainter>
+#include <QPixmap>
 #include <QRawFont>
 #include <QTest>
 #include <QWidget>
@@ -27,6 +29,28 @@ constexpr std::array<ControlRow, 6> rows{{
      .text = u"75",
      .pointSize = largePointSize},
 }};
+
+// Counts the events of a type that any object of the application receives while it lives.
+class EventCounter final : public QObject {
+public:
+    explicit EventCounter(QEvent::Type type) : type_(type) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    [[nodiscard]] int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == type_) {
+            ++count_;
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int count_ = 0;
+};
 
 }  // namespace
 
@@ -61,16 +85,27 @@ private slots:
         }
     }
 
-    // Whatever font the application has, the controls come out in the window's face (or the game's
-    // face at a row's own size), and the application keeps its font, which message boxes use.
-    void controlsTakeTheWindowsFaceAndLeaveTheApplicationsFont() {
+    // Whatever fonts the application has, the controls come out in the window's face (or the
+    // game's face at a row's own size), also where their font is used outside them, as on a
+    // picture; and making them leaves the application's fonts alone: its own, which message boxes
+    // use and which a desktop changes when its settings change, and the fonts a desktop gives
+    // kinds of widgets, such as menus.
+    void controlsTakeTheWindowsFaceAndLeaveTheApplicationsFonts() {
+        QFont menuFont = QApplication::font();
+        menuFont.setPointSizeF(menuFont.pointSizeF() + 3);
+        QApplication::setFont(menuFont, "QMenu");
         const QFont desktop = QApplication::font();
+        // Setting the application font marks it as the program's own choice, which the desktop no
+        // longer changes, even when the font set is the one it had; Qt tells of every setting.
+        const EventCounter applicationFontSettings(QEvent::ApplicationFontChange);
         QWidget window;
         window.setFont(garamond(standardPointSize));
         std::array<QWidget*, rows.size()> controls{};
         createControls(window, rows, controls);
 
+        QCOMPARE(applicationFontSettings.count(), 0);
         QCOMPARE(QApplication::font(), desktop);
+        QCOMPARE(QApplication::font("QMenu"), menuFont);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const QFont expected =
                 rows[i].pointSize > 0 ? garamond(rows[i].pointSize) : window.font();
@@ -79,6 +114,14 @@ private slots:
             QVERIFY2(face.family() == QFontInfo(expected).family(), qPrintable(name));
             QVERIFY2(face.pointSizeF() == expected.pointSizeF(), qPrintable(name));
             QVERIFY2(controls[i]->font().bold(), qPrintable(name));
+            // A painter takes from its picture's font whatever the font given it does not set;
+            // a control's font that names nothing as set comes out in the application's face.
+            QPixmap picture(1, 1);
+            QPainter painter(&picture);
+            painter.setFont(controls[i]->font());
+            QVERIFY2(painter.fontInfo().family() == face.family(),
+                     qPrintable(name + QStringLiteral(": ") + painter.fontInfo().family()));
+            QVERIFY2(painter.fontInfo().bold(), qPrintable(name));
         }
     }
 };
