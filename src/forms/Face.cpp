@@ -50,6 +50,9 @@ constexpr char16_t hungarianLetters[] = u"ÁÉÍÓÖŐÚÜŰáéíóöőúüű";
     return {};
 }
 
+// The family under which the program registers its own face, which has every letter.
+const QString ownFamily = QStringLiteral("Vurmalo Garamond");
+
 // The family the windows ask for; "Garamond" until installGameFace() has chosen another.
 QString& gameFamily() {
     static QString family = QStringLiteral("Garamond");
@@ -67,9 +70,8 @@ void installGameFace() {
     // numbers ("1." and "15", not "I." and "ɪ5").
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/VurmaloGaramond.otf"));
     const QStringList families = QFontDatabase::families();
-    for (const QString& candidate :
-         {QStringLiteral("Vurmalo Garamond"), QStringLiteral("EB Garamond"),
-          QStringLiteral("EB Garamond 12"), QStringLiteral("Serif")}) {
+    for (const QString& candidate : {ownFamily, QStringLiteral("EB Garamond"),
+                                     QStringLiteral("EB Garamond 12"), QStringLiteral("Serif")}) {
         if (families.contains(candidate)) {
             gameFamily() = candidate;
             return;
@@ -83,7 +85,10 @@ QFont garamond(double pointSize) {
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(pointSize);
     font.setBold(true);
-    static const QString fallbackStyle = emboldenedStyleFor(font);
+    // The program's own face needs no search: it has every letter, and opening it to look would
+    // cost time at start-up.
+    static const QString fallbackStyle =
+        gameFamily() == ownFamily ? QString() : emboldenedStyleFor(font);
     if (!fallbackStyle.isEmpty()) {
         font.setStyleName(fallbackStyle);
     }
