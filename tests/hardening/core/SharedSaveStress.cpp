@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +129,34 @@ struct Options {
     return list;
 }
 
+// What the folder holds besides the list once the file system's own hidden files are gone. A
+// network file system keeps a file that was replaced while one of its processes still had it open
+// under a hidden name (".fuse_hidden…" with FUSE, ".nfs…" with NFS) until that handle's release
+// reaches it, and the release can arrive after the process has ended: those are waited for, a
+// few seconds at the most, and counted as left over if they stay.
+QStringList leftBesidesTheList(const QDir& dir) {
+    const auto left = [&dir] {
+        QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        entries.removeOne(QStringLiteral("vurmalo.pont"));
+        return entries;
+    };
+    const auto heldByTheFileSystem = [](const QString& name) {
+        return name.startsWith(QStringLiteral(".fuse_hidden")) ||
+               name.startsWith(QStringLiteral(".nfs"));
+    };
+    QElapsedTimer waited;
+    waited.start();
+    QStringList entries = left();
+    while (!entries.isEmpty() &&
+           std::all_of(entries.cbegin(), entries.cend(), heldByTheFileSystem) &&
+           waited.elapsed() < 5000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        entries = left();
+    }
+    return entries;
+}
+
 void printList(const char* what, const TopList& list) {
     std::fprintf(stderr, "%s:", what);
     for (const TopListEntry& entry : list) {
@@ -214,9 +243,7 @@ int main(int argc, char* argv[]) {
             ok = false;
         }
     }
-    const QStringList left = options.dirs.front().entryList(QDir::AllEntries | QDir::Hidden |
-                                                            QDir::System | QDir::NoDotAndDotDot);
-    if (left != QStringList{QStringLiteral("vurmalo.pont")}) {
+    if (const QStringList left = leftBesidesTheList(options.dirs.front()); !left.isEmpty()) {
         std::fprintf(stderr, "the folder holds more than the list: %s\n",
                      qPrintable(left.join(QStringLiteral(", "))));
         ok = false;
