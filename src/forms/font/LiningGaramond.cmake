@@ -36,5 +36,6 @@ add_custom_command(OUTPUT ${vurmalo_face}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/font/make-lining-garamond.py ${vurmalo_garamond_files}
     COMMENT "Making Vurmalo Garamond, EB Garamond with lining figures"
     VERBATIM)
+# Stored uncompressed, so that the font database reads the face where the program holds it.
 qt_add_resources(vurmalo_forms vurmalo_face PREFIX /fonts BASE ${CMAKE_CURRENT_BINARY_DIR}/font
-    FILES ${vurmalo_face})
+    OPTIONS --no-compress FILES ${vurmalo_face})
