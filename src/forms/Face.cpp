@@ -69,14 +69,11 @@ void installGameFace() {
     }
     // The program's own face: EB Garamond with lining figures, so that scores and places read as
     // numbers ("1." and "15", not "I." and "ɪ5").
-    // Registered from the program's own bytes where they lie: by its resource name, the font
-    // database would copy the file once to register it and once more to open it.
-    const QResource face(QStringLiteral(":/fonts/VurmaloGaramond.otf"));
+    // Handed over as the program's own bytes: the resource is stored uncompressed, so that Qt
+    // reads it where it lies, where by its resource name the font database would copy the file
+    // once to register it and once more to open it.
     QFontDatabase::addApplicationFontFromData(
-        face.compressionAlgorithm() == QResource::NoCompression
-            ? QByteArray::fromRawData(reinterpret_cast<const char*>(face.data()),
-                                      static_cast<qsizetype>(face.size()))
-            : face.uncompressedData());
+        QResource(QStringLiteral(":/fonts/VurmaloGaramond.otf")).uncompressedData());
     const QStringList families = QFontDatabase::families();
     for (const QString& candidate : {ownFamily, QStringLiteral("EB Garamond"),
                                      QStringLiteral("EB Garamond 12"), QStringLiteral("Serif")}) {
