@@ -41,7 +41,7 @@ std::optional<FileError> saveEntry(const QDir& dir, ClosingEntry& entry) {
     }
     ClosingEntry written = mergedEntry(now.list, entry);
     if (std::optional<FileError> error =
-            writeTopListBytes(topListPath(dir), formatSaved(written.shown))) {
+            writeTopListBytes(topListPath(dir), formatSaved(written.shown), lock)) {
         return error;
     }
     entry = std::move(written);

@@ -18,7 +18,7 @@ namespace {
     if (const std::optional<QString> held = lock.lock()) {
         return writeError(*held);
     }
-    return writeTopListBytes(topListPath(dir), bytes);
+    return writeTopListBytes(topListPath(dir), bytes, lock);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ std::optional<FileError> FileMegletVizsgalat(const QDir& dir) {
     if (QFileInfo(path).isFile()) {
         return std::nullopt;
     }
-    return writeTopListBytes(path, formatDefault());
+    return writeTopListBytes(path, formatDefault(), lock);
 }
 
 std::optional<FileError> AlapTopListaKiiras(const QDir& dir) {

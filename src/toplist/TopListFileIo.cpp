@@ -1,11 +1,14 @@
 #include "toplist/TopListFileIo.h"
 
+#include "toplist/FolderSharing.h"
+#include "toplist/TemporaryFile.h"
 #include "toplist/TopListErrors.h"
 #include "toplist/TopListFormat.h"
+#include "toplist/TopListLock.h"
+#include "toplist/TopListPath.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,27 +56,40 @@ constexpr int maxLinkDepth = 40;
     return path;
 }
 
-// The outcome of the atomic save, and whether the folder was what stopped it: it took no new
-// file, or it did not let the new file replace the old one (a sticky folder where the list
-// belongs to another user, a list mounted on its own).
+// The outcome of the atomic save, and whether the list is to be written in place instead: the
+// folder took no new file, or did not let the new file replace the old one (a sticky folder
+// where the list belongs to another user, a list mounted on its own), or the new file could not
+// keep the group and mode through which other accounts save.
 struct AtomicSave {
     std::optional<FileError> error;
-    bool folderRefused = false;
+    bool inPlaceInstead = false;
 };
 
 [[nodiscard]] QString reasonOf(int error) {
     return qt_error_string(error);
 }
 
+[[nodiscard]] FileError failedWrite(int error) {
+    return writeError(QStringLiteral("az írás nem sikerült (%1)").arg(reasonOf(error)));
+}
+
+[[nodiscard]] FileError replaceFailed(int error) {
+    return writeError(QStringLiteral("a mentés nem sikerült (%1)").arg(reasonOf(error)));
+}
+
+// Writes all the bytes at the offset, going on after a short write; errno tells why it failed.
 [[nodiscard]] bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t written =
-            write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        const ssize_t written = pwrite(fd, bytes.constData() + done,
+                                       static_cast<std::size_t>(bytes.size() - done), done);
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
             return false;
         }
         done += written;
@@ -81,99 +97,51 @@ struct AtomicSave {
     return true;
 }
 
-[[nodiscard]] QByteArray randomName(const QByteArray& target) {
-    // The system's source: a forked process would repeat the numbers of Qt's global generator,
-    // and so the names of the temporary files its parent's other children left.
-    return target + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+// Puts what was written on the disk. A network folder may report only here that the share is
+// full; a file system that cannot sync a file says so, and the save goes on.
+[[nodiscard]] bool syncFile(int fd) {
+    return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
 }
 
-// The folder of a file name, as a name that opens it.
-[[nodiscard]] QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0) {
-        return QByteArrayLiteral(".");
+// Puts the folder's new entry on the disk, so that a power cut cannot bring the old list back.
+// The list is in place by then, so a folder that cannot be synced leaves the save as it is.
+void syncFolder(const QByteArray& folder) {
+    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)fsync(fd);
+        close(fd);
     }
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-// The temporary file of one save: an open file next to the target, without a name as long as the
-// file system allows that, so that a save killed midway leaves nothing behind.
-class TemporaryFile {
-public:
-    TemporaryFile(const QByteArray& target, mode_t mode) : target_(target) {
-        // A file without a name is given one through /proc when it is complete.
-        static const bool procFs = access("/proc/self/fd", F_OK) == 0;
-        if (procFs) {
-            fd_ = open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-            if (fd_ >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) {
-                return;
-            }
-        }
-        // A file system without unnamed files (network ones among them) gets a named one.
-        constexpr int attempts = 100;
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            name_ = randomName(target);
-            fd_ = open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd_ >= 0 || errno != EEXIST) {
-                return;
-            }
-        }
+// Gives the new file the old one's group and mode; the owner becomes the saver. What cannot be
+// kept is left as it is.
+void keepRights(int fd, const struct stat& old) {
+    (void)fchmod(fd, old.st_mode & 0777);
+    struct stat made = {};
+    if (fstat(fd, &made) == 0 && made.st_gid != old.st_gid) {
+        (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     }
+}
 
-    ~TemporaryFile() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-        if (!name_.isEmpty()) {
-            unlink(name_.constData());
-        }
+// Shares a new list as its folder is shared: with the folder's group, or with everyone.
+void shareNewList(int fd, const QByteArray& target) {
+    struct stat made = {};
+    struct stat folder = {};
+    if (fstat(fd, &made) != 0 || stat(folderOf(target).constData(), &folder) != 0) {
+        return;
     }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    [[nodiscard]] int fd() const { return fd_; }
-
-    // Puts the complete file in the target's place; errno tells why when it fails.
-    [[nodiscard]] bool replaceTarget() {
-        if (name_.isEmpty()) {
-            // Named and in place at once, so that a save killed in between leaves hardly a
-            // moment for a stray file.
-            if (!giveName() || rename(name_.constData(), target_.constData()) != 0) {
-                return false;
-            }
-        } else {
-            // A network file system may report a failed write only when the file is closed.
-            const int closed = close(std::exchange(fd_, -1));
-            if (closed != 0 || rename(name_.constData(), target_.constData()) != 0) {
-                return false;
-            }
-        }
-        name_.clear();
-        return true;
+    const Sharing sharing = listSharing(folder.st_mode, folder.st_gid, made.st_mode);
+    if (sharing.group && *sharing.group != made.st_gid) {
+        (void)fchown(fd, static_cast<uid_t>(-1), *sharing.group);
     }
-
-private:
-    [[nodiscard]] bool giveName() {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
-        constexpr int attempts = 100;
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            const QByteArray name = randomName(target_);
-            if (linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) ==
-                0) {
-                name_ = name;
-                return true;
-            }
-            if (errno != EEXIST) {
-                return false;
-            }
-        }
-        return false;
+    if (sharing.mode != (made.st_mode & 0777)) {
+        (void)fchmod(fd, sharing.mode);
     }
+}
 
-    QByteArray target_;
-    QByteArray name_;
-    int fd_ = -1;
-};
+[[nodiscard]] FileRights rightsOf(const struct stat& info) {
+    return {info.st_gid, info.st_mode & 0777};
+}
 
 // Writes the whole file into a temporary file that then replaces the old one, so the file on
 // disk is always either the old list or the new one, never a half-written one.
@@ -192,39 +160,59 @@ private:
         return {writeError(QStringLiteral("nem hozható létre (%1)").arg(reasonOf(error))),
                 error == EACCES || error == EPERM || error == EROFS};
     }
-    // The new file takes the old one's owner, group and other bits; a mode that cannot be set
-    // leaves the save going on.
     if (exists) {
-        (void)fchmod(file.fd(), old.st_mode & 0777);
+        keepRights(file.fd(), old);
+        // Another account that saves through the list's group or through everyone's write bit
+        // must keep that right; where the new file cannot give it, the list is written in place.
+        struct stat made = {};
+        if (fstat(file.fd(), &made) != 0 || othersLoseTheirRight(rightsOf(old), rightsOf(made))) {
+            return {std::nullopt, true};
+        }
+    } else {
+        shareNewList(file.fd(), target);
     }
-    if (!writeAll(file.fd(), bytes)) {
-        return {writeError(QStringLiteral("az írás nem sikerült (%1)").arg(reasonOf(errno)))};
+    if (!writeAll(file.fd(), bytes) || !syncFile(file.fd())) {
+        return {failedWrite(errno)};
     }
-    // On the disk before the name points at it; a file system without the sync still saves.
-    (void)fsync(file.fd());
+    if (!file.giveName()) {
+        return {replaceFailed(errno), true};
+    }
+    if (!file.closeFile()) {
+        return {failedWrite(errno)};
+    }
+    // A refused replacement leaves the old file as it was.
     if (!file.replaceTarget()) {
-        // A refused replacement leaves the old file as it was.
-        return {writeError(QStringLiteral("a mentés nem sikerült (%1)").arg(reasonOf(errno))),
-                true};
+        return {replaceFailed(errno), true};
     }
+    syncFolder(folderOf(target));
     return {};
 }
 
 // Writes the list into the file itself, for a folder that lets this user change the file but not
-// replace it. The file stays the same file, so it keeps its owner, group and mode; but a save
-// broken off midway leaves it cut short. It is never created here, so nothing in the folder
-// changes but the list.
-[[nodiscard]] std::optional<FileError> writeInPlace(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly)) {
-        return writeError(QStringLiteral("nem nyitható meg írásra (%1)").arg(file.errorString()));
+// replace it. The file stays the same file, so it keeps its owner, group and mode. The new bytes
+// go over the old ones, then the file is cut to their length and synced: a save broken off at any
+// point leaves the old list, or the new one followed by the rest of the old, which the reader
+// does not read past the tenth item. It is never created here, so nothing in the folder changes
+// but the list.
+[[nodiscard]] std::optional<FileError> writeInPlace(const QByteArray& target,
+                                                    const QByteArray& bytes) {
+    const int fd = open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return writeError(QStringLiteral("nem nyitható meg írásra (%1)").arg(reasonOf(errno)));
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        return writeError(QStringLiteral("az írás nem sikerült (%1)").arg(file.errorString()));
+    struct stat info = {};
+    // Only an ordinary file is written in place: a pipe of that name could block the write.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return writeError(QStringLiteral("nem közönséges fájl"));
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        return writeError(QStringLiteral("a mentés nem sikerült (%1)").arg(file.errorString()));
+    if (!writeAll(fd, bytes) || ftruncate(fd, bytes.size()) != 0 || !syncFile(fd)) {
+        const int error = errno;
+        close(fd);
+        return failedWrite(error);
+    }
+    if (close(fd) != 0) {
+        return failedWrite(errno);
     }
     return std::nullopt;
 }
@@ -261,14 +249,24 @@ TopListRead readTopListFile(const QString& path) {
     return parseTopList(bytes);
 }
 
-std::optional<FileError> writeTopListBytes(const QString& path, const QByteArray& bytes) {
+std::optional<FileError> writeTopListBytes(const QString& path, const QByteArray& bytes,
+                                           const TopListLock& lock) {
     if (QFileInfo(path).isDir()) {
         return writeError(directoryInTheWay());
     }
-    AtomicSave atomic = saveAtomically(followLinks(QFile::encodeName(path)), bytes);
-    // Only an ordinary file is written in place: a pipe of that name could block the write.
-    if (atomic.folderRefused && QFileInfo(path).isFile()) {
-        return writeInPlace(path, bytes);
+    const QByteArray target = followLinks(QFile::encodeName(path));
+    AtomicSave atomic = saveAtomically(target, bytes);
+    // Only an ordinary file is written in place, never made: a folder that takes no new file
+    // keeps the reason of the failed save.
+    if (atomic.inPlaceInstead && QFileInfo(path).isFile()) {
+        atomic.error = writeInPlace(target, bytes);
+    } else if (atomic.inPlaceInstead && !atomic.error) {
+        atomic.error = writeError(QStringLiteral("nem közönséges fájl"));
+    }
+    // With the lock file held no other save is under way, so every temporary file of the list is
+    // a killed save's.
+    if (!atomic.error && lock.holdsLockFile()) {
+        removeLeftoverTemporaries(target);
     }
     return std::move(atomic.error);
 }

@@ -9,15 +9,20 @@
 
 namespace vurmalo {
 
-// The reading and the writing of the top-list file at a path, without the lock: the callers hold
-// the list's lock (TopListLock) around them.
+class TopListLock;
+
+// The reading and the writing of the top-list file at a path. The callers hold the list's lock
+// (TopListLock) around them.
 
 // Reads the ten items of the list.
 [[nodiscard]] TopListRead readTopListFile(const QString& path);
 
 // Writes the bytes as the whole content of the file: through a temporary file next to it that
-// replaces it at once, or where the folder refuses that, into the existing file itself.
+// replaces it at once, keeping the group and mode through which other accounts save, or where
+// that cannot be done, into the existing file itself. A write counts only when the file system
+// has it on the disk. Under the lock file, temporary files of killed saves are removed after.
 [[nodiscard]] std::optional<FileError> writeTopListBytes(const QString& path,
-                                                         const QByteArray& bytes);
+                                                         const QByteArray& bytes,
+                                                         const TopListLock& lock);
 
 }  // namespace vurmalo

@@ -1,10 +1,12 @@
 #include "toplist/TopListLock.h"
 
+#include "toplist/FolderSharing.h"
+#include "toplist/LockOwner.h"
+#include "toplist/StaleLock.h"
 #include "toplist/TopList.h"
 #include "toplist/TopListPath.h"
 
 #include <QFile>
-#include <QList>
 #include <QRandomGenerator>
 #include <QSysInfo>
 
@@ -14,8 +16,8 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <thread>
+#include <utility>
 
 // The lock file is made here with plain system calls rather than with QLockFile. QLockFile takes
 // the same approach (an exclusive create, the owner's process number and computer name inside,
@@ -23,7 +25,8 @@
 // that dies between making its lock file and writing it leaves an empty file that QLockFile takes
 // over only by age; and QLockFile guards the removal of a stale lock with a second lock file whose
 // stale time is fixed at 30 seconds, so a game killed while taking over a dead game's lock leaves
-// every other game waiting that long, and repeated kills leave a chain of such files.
+// every other game waiting that long, and repeated kills leave a chain of such files. It also
+// judges another computer's lock by the file's time, which that computer's clock wrote.
 
 namespace vurmalo {
 
@@ -31,15 +34,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How old a lock file must be that holds no owner yet, or whose owner's number now belongs to
-// another program (on this computer, with no lock on the file), to count as left behind: its
-// game writes its owner right after making it.
-constexpr std::chrono::milliseconds unwrittenAfter{2'000};
 // The owner's lines are short; anything longer is not a lock file of this game.
 constexpr qsizetype ownerBytes = 512;
 
-[[nodiscard]] QString heldByAnother(const char* lockName) {
-    return QStringLiteral("egy másik program zárolja (%1)").arg(QLatin1String(lockName));
+[[nodiscard]] QString heldByAnother(const char* fileName) {
+    return QStringLiteral("egy másik program zárolja (%1)").arg(QLatin1String(fileName));
 }
 
 // A short pause before the next try, random so that games waiting together do not try in step,
@@ -52,88 +51,22 @@ void pauseBeforeRetry(Clock::time_point end) {
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, end - Clock::now()));
 }
 
-[[nodiscard]] QByteArray thisComputer() {
-    return QSysInfo::machineHostName().toUtf8();
-}
-
-// Who holds a lock: the owner's process number and the name of its computer.
-struct LockOwner {
-    qint64 pid = 0;
-    QByteArray computer;
-};
-
-[[nodiscard]] QByteArray ownerLines() {
-    return QByteArray::number(static_cast<qint64>(getpid())) + '\n' + thisComputer() + '\n' +
-           QByteArray::number(QRandomGenerator::system()->generate64(), 36) + '\n';
-}
-
-[[nodiscard]] std::optional<LockOwner> parseOwner(const QByteArray& bytes) {
-    const QList<QByteArray> lines = bytes.split('\n');
-    // Three lines, each ended: the number, the computer, this lock's own number, then nothing.
-    if (lines.size() != 4 || !lines[3].isEmpty()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 pid = lines[0].toLongLong(&ok);
-    if (!ok || pid <= 0) {
-        return std::nullopt;
-    }
-    return LockOwner{pid, lines[1]};
+[[nodiscard]] QByteArray thisOwner() {
+    return ownerLines(getpid(), QSysInfo::machineHostName().toUtf8(), thisSystem(),
+                      QRandomGenerator::system()->generate64());
 }
 
 [[nodiscard]] bool processRunning(qint64 pid) {
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// Whether another open file holds an flock on the file. A probe that finds it free keeps the
-// lock, so that no other game removes the file meanwhile.
-enum class Probe { Free, Held, Unsupported };
-
-[[nodiscard]] Probe probeFlock(int fd) {
+[[nodiscard]] FlockProbe probeFlock(int fd) {
+    // A probe that finds the file free keeps the flock until the file is closed, so that no
+    // other game of this computer judges and removes the same file meanwhile.
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        return Probe::Free;
+        return FlockProbe::Free;
     }
-    return errno == EWOULDBLOCK ? Probe::Held : Probe::Unsupported;
-}
-
-// How long ago the file was last written, by the clock of the computer that looks at it. A lock
-// from the future (another computer's clock ahead) counts by the same distance.
-[[nodiscard]] std::chrono::milliseconds ageOf(const struct stat& info) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const auto toMs = [](const timespec& t) {
-        return std::chrono::milliseconds(static_cast<long long>(t.tv_sec) * 1000 +
-                                         t.tv_nsec / 1'000'000);
-    };
-    const auto age = toMs(now) - toMs(info.st_mtim);
-    return age < std::chrono::milliseconds(0) ? -age : age;
-}
-
-// Whether the lock was left by a game that can no longer let go of it.
-[[nodiscard]] bool isStale(const std::optional<LockOwner>& owner, Probe probe,
-                           std::chrono::milliseconds age) {
-    if (probe == Probe::Held) {
-        return false;
-    }
-    if (owner && owner->computer == thisComputer()) {
-        if (!processRunning(owner->pid)) {
-            return true;
-        }
-        // The number lives, but nothing on this computer holds the file: a game of this computer
-        // that ended and whose number was given to another program.
-        if (probe == Probe::Free && age > unwrittenAfter) {
-            return true;
-        }
-    } else if (!owner && age > unwrittenAfter) {
-        // Made but never written: its game ended at once.
-        return true;
-    }
-    // Another computer's lock can only be judged by its age.
-    return age > TopListLock::staleAfter;
-}
-
-[[nodiscard]] bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return errno == EWOULDBLOCK ? FlockProbe::Held : FlockProbe::Unsupported;
 }
 
 [[nodiscard]] QByteArray readOwner(int fd) {
@@ -143,31 +76,85 @@ enum class Probe { Free, Held, Unsupported };
     return bytes;
 }
 
-// Removes the lock file at the path if it is still the one that is open and still says what it
-// said, so that a lock file a game has made meanwhile in place of a removed one stays. Some network
-// file systems (sshfs) number files by their names, so the number alone cannot tell.
-void removeIfStillThere(const QByteArray& path, const struct stat& opened,
-                        const QByteArray& owner) {
-    struct stat named = {};
-    if (stat(path.constData(), &named) != 0 || !sameFile(named, opened)) {
-        return;
+// A lock file as it stands: its file, its size and times as the file system reports them, and
+// what it says where it can be read. Any change of these is a change of the lock. Some network
+// file systems (sshfs) number files by their names, so the number alone cannot tell two files.
+struct LockFileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+    timespec changed = {};
+    bool readable = false;
+    QByteArray bytes;
+
+    friend bool operator==(const LockFileState& a, const LockFileState& b) {
+        const auto same = [](const timespec& x, const timespec& y) {
+            return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+        };
+        return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+               same(a.modified, b.modified) && same(a.changed, b.changed) &&
+               a.readable == b.readable && a.bytes == b.bytes;
     }
-    const int fd = open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
-    const bool same = readOwner(fd) == owner;
-    close(fd);
-    if (same) {
-        unlink(path.constData());
-    }
+};
+
+[[nodiscard]] LockFileState stateOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, false, {}};
 }
 
-// A write lock over the whole file, held by the open file itself (not by the process, so that
-// closing another handle of the same file does not let it go), and given up when it is closed.
-[[nodiscard]] bool lockWhole(int fd) {
+// When this game first saw the lock file as it stands. The program remembers the last lock file
+// it watched, so that a dead lock that this account may not remove costs one wait, not one for
+// each file operation.
+[[nodiscard]] Clock::time_point firstSeen(const LockFileState& state, Clock::time_point now) {
+    static std::optional<std::pair<LockFileState, Clock::time_point>> watched;
+    if (!watched || !(watched->first == state)) {
+        watched.emplace(state, now);
+    }
+    return watched->second;
+}
+
+[[nodiscard]] bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The lock file at the path as it stands now, read afresh through its name; nothing where it is
+// gone or was replaced while it was looked at.
+[[nodiscard]] std::optional<LockFileState> currentState(const QByteArray& path) {
+    struct stat named = {};
+    if (lstat(path.constData(), &named) != 0) {
+        return std::nullopt;
+    }
+    LockFileState state = stateOf(named);
+    const int fd = open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat opened = {};
+        const bool same = fstat(fd, &opened) == 0 && sameFile(opened, named);
+        if (same) {
+            state.readable = true;
+            state.bytes = readOwner(fd);
+        }
+        close(fd);
+        if (!same) {
+            return std::nullopt;
+        }
+    } else if (errno == ENOENT) {
+        return std::nullopt;
+    }
+    return state;
+}
+
+// Where a folder refuses a new file or the removal of one, whatever the reason: no right to
+// write it, a sticky folder and another account's file, a read-only file system.
+[[nodiscard]] bool refusedByFolder(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// A write lock over the whole file (a read lock where the file is open only for reading), held
+// by the open file itself, not by the process, so that closing another handle of the same file
+// does not let it go; given up when the file is closed.
+[[nodiscard]] bool lockWhole(int fd, short type) {
     struct flock range = {};
-    range.l_type = F_WRLCK;
+    range.l_type = type;
     range.l_whence = SEEK_SET;
     range.l_start = 0;
     range.l_len = 0;
@@ -179,42 +166,48 @@ void removeIfStillThere(const QByteArray& path, const struct stat& opened,
 TopListLock::TopListLock(const QDir& dir)
     : listPath_(QFile::encodeName(topListPath(dir))),
       lockPath_(QFile::encodeName(lockFilePath(dir))),
-      owner_(ownerLines()) {}
+      owner_(thisOwner()) {}
 
 TopListLock::~TopListLock() {
-    if (lockFile_ >= 0) {
-        struct stat own = {};
-        // A lock taken over by another game (this one stalled past the stale time) is left to it.
-        if (fstat(lockFile_, &own) == 0) {
-            removeIfStillThere(lockPath_, own, owner_);
-        }
-        close(lockFile_);
-    }
     if (listFile_ >= 0) {
         close(listFile_);
+    }
+    if (lockFile_ >= 0) {
+        // A lock taken over by another game (this one stalled past the stale time) is left to it.
+        const std::optional<LockFileState> own = currentState(lockPath_);
+        if (own && own->bytes == owner_) {
+            unlink(lockPath_.constData());
+        }
+        close(lockFile_);
     }
 }
 
 std::optional<QString> TopListLock::lock(std::chrono::milliseconds wait) {
     const Clock::time_point end = Clock::now() + wait;
-    for (;;) {
-        switch (createLockFile()) {
-            case Attempt::Taken:
-                kind_ = Kind::LockFile;
-                return std::nullopt;
-            case Attempt::NoLockFile:
-                return lockListFile(end);
-            case Attempt::HeldByAnother:
-                break;
+    bool useLockFile = true;
+    while (useLockFile) {
+        const Attempt attempt = createLockFile();
+        if (attempt != Attempt::HeldByAnother) {
+            break;
         }
-        if (removeIfStale()) {
-            continue;
+        switch (judgeExistingLock()) {
+            case Verdict::NotALockFile:
+            case Verdict::DeadButKept:
+                // Every game that meets this file judges it the same way and goes on under the
+                // record lock, as this one does.
+                useLockFile = false;
+                continue;
+            case Verdict::Live:
+            case Verdict::Gone:
+            case Verdict::Removed:
+                break;
         }
         if (Clock::now() >= end) {
             return heldByAnother(lockFileName);
         }
         pauseBeforeRetry(end);
     }
+    return lockListFile(end);
 }
 
 TopListLock::Attempt TopListLock::createLockFile() {
@@ -225,75 +218,122 @@ TopListLock::Attempt TopListLock::createLockFile() {
     for (int failure = 0;; ++failure) {
         const int fd = open(lockPath_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            return writeOwner(fd);
+            return shareAndWriteOwner(fd);
         }
         const int error = errno;
         if (error == EEXIST) {
             return Attempt::HeldByAnother;
         }
         // The folder takes no new file.
-        if (error == EACCES || error == EROFS || error == ENOSPC || error == EDQUOT) {
-            return Attempt::NoLockFile;
+        if (refusedByFolder(error) || error == ENOSPC || error == EDQUOT) {
+            return Attempt::Unusable;
         }
         struct stat info = {};
         if (lstat(lockPath_.constData(), &info) == 0) {
             return Attempt::HeldByAnother;
         }
         if (failure + 1 == unclearFailures) {
-            return Attempt::NoLockFile;
+            return Attempt::Unusable;
         }
     }
 }
 
-TopListLock::Attempt TopListLock::writeOwner(int fd) {
+TopListLock::Attempt TopListLock::shareAndWriteOwner(int fd) {
     // The flock tells games of this computer, and of others where the network folder passes it
     // on, that the owner lives; a file system without it still has the owner's lines.
     (void)flock(fd, LOCK_EX | LOCK_NB);
+    // Readable by every account that may write the folder, so that they can tell whether its
+    // owner still lives. A mode or group the file system refuses leaves the lock usable.
+    struct stat created = {};
+    struct stat folder = {};
+    if (fstat(fd, &created) == 0 && stat(folderOf(lockPath_).constData(), &folder) == 0) {
+        const Sharing sharing = lockSharing(folder.st_mode, folder.st_gid, created.st_mode);
+        if (sharing.group && *sharing.group != created.st_gid) {
+            (void)fchown(fd, static_cast<uid_t>(-1), *sharing.group);
+        }
+        if (sharing.mode != (created.st_mode & 0777)) {
+            (void)fchmod(fd, sharing.mode);
+        }
+    }
     if (write(fd, owner_.constData(), static_cast<std::size_t>(owner_.size())) != owner_.size()) {
-        // A full disk takes no lock file: the list file itself is locked instead.
+        // A full disk takes no lock file: the record lock on the list is taken alone.
         close(fd);
         unlink(lockPath_.constData());
-        return Attempt::NoLockFile;
+        return Attempt::Unusable;
     }
     lockFile_ = fd;
     return Attempt::Taken;
 }
 
-bool TopListLock::removeIfStale() const {
-    // Opened for writing where possible: on a network folder an exclusive flock may need it.
-    int fd = open(lockPath_.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno != ENOENT) {
-        fd = open(lockPath_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+TopListLock::Verdict TopListLock::judgeExistingLock() const {
+    struct stat named = {};
+    if (lstat(lockPath_.constData(), &named) != 0) {
+        // Gone already, the next try may take it; a folder that cannot even be looked into
+        // leaves nothing to wait for.
+        return errno == ENOENT ? Verdict::Gone : Verdict::NotALockFile;
     }
-    if (fd < 0) {
-        // Gone already: the next try may take it.
-        return errno == ENOENT;
+    // This game makes ordinary files only; a link (one that leads nowhere included), a folder or
+    // anything else of that name is nobody's lock, and no game removes it.
+    if (!S_ISREG(named.st_mode)) {
+        return Verdict::NotALockFile;
     }
-    struct stat opened = {};
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        close(fd);
-        return false;
+    // Opened for writing where possible: on a network folder an exclusive flock may need it. A
+    // lock file that this account may not read is judged by what the folder tells of it.
+    int probe = open(lockPath_.constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (probe < 0 && errno != ENOENT) {
+        probe = open(lockPath_.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     }
-    const Probe probe = probeFlock(fd);
-    bool stale = false;
-    if (probe != Probe::Held) {
-        const QByteArray owner = readOwner(fd);
-        stale = isStale(parseOwner(owner), probe, ageOf(opened));
-        if (stale) {
-            // The flock taken by the probe keeps other games of this computer from judging and
-            // removing the same file meanwhile.
-            removeIfStillThere(lockPath_, opened, owner);
+    const std::optional<LockFileState> state = currentState(lockPath_);
+    struct stat probed = {};
+    if (!state || (probe >= 0 && (fstat(probe, &probed) != 0 || probed.st_dev != state->device ||
+                                  probed.st_ino != state->inode))) {
+        if (probe >= 0) {
+            close(probe);
+        }
+        return Verdict::Gone;
+    }
+    LockSighting seen;
+    seen.readable = state->readable;
+    if (state->readable) {
+        seen.owner = parseOwner(state->bytes);
+    }
+    if (probe >= 0) {
+        seen.flock = probeFlock(probe);
+    }
+    if (seen.owner && seen.owner->system == thisSystem()) {
+        seen.ownerRunning = processRunning(seen.owner->pid);
+    }
+    const Clock::time_point now = Clock::now();
+    Verdict verdict = Verdict::Live;
+    if (isStale(seen, thisSystem(), firstSeen(*state, now), now)) {
+        // Removed only while it is still the file that was judged: a lock file that a game has
+        // made meanwhile in place of a removed one stays.
+        const std::optional<LockFileState> still = currentState(lockPath_);
+        if (!still || !(*still == *state)) {
+            verdict = Verdict::Gone;
+        } else if (unlink(lockPath_.constData()) == 0 || errno == ENOENT) {
+            verdict = Verdict::Removed;
+        } else {
+            verdict = Verdict::DeadButKept;
         }
     }
-    close(fd);
-    return stale;
+    if (probe >= 0) {
+        close(probe);
+    }
+    return verdict;
 }
 
 std::optional<QString> TopListLock::lockListFile(Clock::time_point end) {
     for (;;) {
-        // Without a list to lock, or without the right to write it, the file operation that
-        // follows reports what stops it. A pipe of that name does not block the opening.
-        const int fd = open(listPath_.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        // Without a list to lock the file operation that follows reports what stops it. A pipe
+        // of that name does not block the opening. Where this account may only read the list, a
+        // read lock still keeps the writers of other games out.
+        short type = F_WRLCK;
+        int fd = open(listPath_.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            type = F_RDLCK;
+            fd = open(listPath_.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        }
         if (fd < 0) {
             return std::nullopt;
         }
@@ -302,23 +342,23 @@ std::optional<QString> TopListLock::lockListFile(Clock::time_point end) {
             close(fd);
             return std::nullopt;
         }
-        if (lockWhole(fd)) {
-            // A game that may make files in the folder can have replaced the list meanwhile;
-            // then the lock is taken again on the file that stands there now.
+        if (lockWhole(fd, type)) {
+            // Another game can have replaced the list meanwhile; then the lock is taken again on
+            // the file that stands there now.
             struct stat named = {};
             if (stat(listPath_.constData(), &named) == 0 && sameFile(named, opened)) {
                 listFile_ = fd;
-                kind_ = Kind::ListFile;
                 return std::nullopt;
             }
             close(fd);
-            continue;
-        }
-        const int error = errno;
-        close(fd);
-        // A file system without record locks: the operation goes on without the lock.
-        if (error != EAGAIN && error != EACCES) {
-            return std::nullopt;
+        } else {
+            const int error = errno;
+            close(fd);
+            // A file system without record locks: the operation goes on under the lock file
+            // alone, or where there is none, as it can.
+            if (error != EAGAIN && error != EACCES) {
+                return std::nullopt;
+            }
         }
         if (Clock::now() >= end) {
             return heldByAnother(topListFileName);

@@ -10,53 +10,50 @@
 namespace vurmalo {
 
 // Keeps games that share one top-list file from reading and writing it at the same moment, also
-// from several computers on a network folder. The lock is the file "vurmalo.pont.lock" next to
-// the list, made by an exclusive create, holding the process number and the computer's name of
-// its game; where the folder takes no new file, the list file itself is locked instead. It is held
-// for one file operation, never while a window waits for the player.
+// games of other accounts and of other computers on a network folder. Two locks are taken, for
+// one file operation and never while a window waits for the player:
+// - the lock file "vurmalo.pont.lock" next to the list, made by an exclusive create, which holds
+//   across computers on network folders and names its owner;
+// - a record lock on the list file itself, which every game takes where it can open the list.
+// A game that cannot use the lock file (the folder takes no new file, something else stands in
+// its place, or a dead game's lock file is there and this account may not remove it) goes on
+// under the record lock alone, and is still kept apart from every other game, since they all
+// take the record lock too.
 class TopListLock {
 public:
-    // How old a lock of another computer must be to count as left by a game that crashed. A lock
-    // of this computer counts so as soon as its game has ended. A save holds the lock for
-    // milliseconds, on a slow network folder for well under a second.
-    static constexpr std::chrono::milliseconds staleAfter{10'000};
-    // How long taking the lock waits at most: long enough to take over a stale lock of another
-    // computer.
+    // How long taking the lock waits at most: long enough to watch a stale lock of another
+    // computer for its stale time.
     static constexpr std::chrono::milliseconds longestWait{12'000};
 
-    // How the lock is held.
-    enum class Kind {
-        None,      // not taken, or there was no way to lock: the file operation goes on without
-        LockFile,  // the lock file next to the list
-        ListFile,  // a record lock on the list file itself, in a folder that takes no new file
-    };
-
     explicit TopListLock(const QDir& dir);
-    // Lets go of the lock.
+    // Lets go of both locks.
     ~TopListLock();
     TopListLock(const TopListLock&) = delete;
     TopListLock& operator=(const TopListLock&) = delete;
 
-    // Takes the lock, waiting at most the given time for another game to let go of it. When it was
-    // held all that time, the reason for the error report of the file operation.
+    // Takes the locks, waiting at most the given time for another game to let go of them. When
+    // one was held all that time, the reason for the error report of the file operation.
     [[nodiscard]] std::optional<QString> lock(std::chrono::milliseconds wait = longestWait);
-    [[nodiscard]] Kind kind() const { return kind_; }
+    // Whether the lock file next to the list is this game's.
+    [[nodiscard]] bool holdsLockFile() const { return lockFile_ >= 0; }
+    // Whether this game holds the record lock on the list file.
+    [[nodiscard]] bool holdsListLock() const { return listFile_ >= 0; }
 
 private:
-    enum class Attempt { Taken, HeldByAnother, NoLockFile };
+    enum class Attempt { Taken, HeldByAnother, Unusable };
+    // What a look at a lock file that another game made concluded.
+    enum class Verdict { Live, Gone, Removed, DeadButKept, NotALockFile };
     [[nodiscard]] Attempt createLockFile();
-    [[nodiscard]] Attempt writeOwner(int fd);
-    [[nodiscard]] bool removeIfStale() const;
+    [[nodiscard]] Attempt shareAndWriteOwner(int fd);
+    [[nodiscard]] Verdict judgeExistingLock() const;
     [[nodiscard]] std::optional<QString> lockListFile(std::chrono::steady_clock::time_point end);
 
     QByteArray listPath_;
     QByteArray lockPath_;
-    // What this game's lock file holds: its process number, its computer, and a number of this
-    // lock alone.
+    // What this game's lock file holds: its process, its system and a number of this lock alone.
     QByteArray owner_;
     int lockFile_ = -1;
     int listFile_ = -1;
-    Kind kind_ = Kind::None;
 };
 
 }  // namespace vurmalo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
 #include <QString>
 
@@ -11,5 +12,7 @@ namespace vurmalo {
 // folder's own name is not UTF-8.
 [[nodiscard]] QString topListPath(const QDir& dir);
 [[nodiscard]] QString lockFilePath(const QDir& dir);
+// The folder of a file name in the system's encoding, as a name that opens it.
+[[nodiscard]] QByteArray folderOf(const QByteArray& path);
 
 }  // namespace vurmalo

@@ -405,7 +405,7 @@ TEST_F(SaveFaultTest, AFolderThatTakesNoNewFileHasTheListItselfLocked) {
             TopListLock first(dir());
             const std::optional<QString> held = first.lock();
             lines += held ? held->toUtf8() : QByteArrayLiteral("locked");
-            lines += first.kind() == TopListLock::Kind::ListFile ? " the list\n" : " other\n";
+            lines += first.holdsListLock() && !first.holdsLockFile() ? " the list\n" : " other\n";
             TopListLock second(dir());
             const std::optional<QString> waited = second.lock(std::chrono::milliseconds(200));
             lines += waited ? waited->toUtf8() : QByteArrayLiteral("taken while held");

@@ -1,0 +1,44 @@
+#include "toplist/FolderSharing.h"
+
+#include <sys/stat.h>
+
+namespace vurmalo {
+
+namespace {
+
+constexpr mode_t readByAll = S_IRUSR | S_IRGRP | S_IROTH;
+
+[[nodiscard]] Sharing shared(mode_t folderMode, gid_t folderGroup, mode_t createdMode,
+                             mode_t groupBits, mode_t everyoneBits) {
+    const mode_t created = createdMode & 0777;
+    if ((folderMode & S_IWOTH) != 0) {
+        return {created | readByAll | everyoneBits | groupBits, std::nullopt};
+    }
+    if ((folderMode & S_IWGRP) != 0) {
+        return {created | readByAll | groupBits, folderGroup};
+    }
+    return {created, std::nullopt};
+}
+
+}  // namespace
+
+Sharing listSharing(mode_t folderMode, gid_t folderGroup, mode_t createdMode) {
+    return shared(folderMode, folderGroup, createdMode, S_IWGRP, S_IWOTH);
+}
+
+Sharing lockSharing(mode_t folderMode, gid_t folderGroup, mode_t createdMode) {
+    // The lock is the owner's alone to write, whatever the umask allowed.
+    Sharing sharing = shared(folderMode, folderGroup,
+                             createdMode & ~static_cast<mode_t>(S_IWGRP | S_IWOTH), 0, 0);
+    sharing.mode |= S_IRUSR | S_IWUSR;
+    return sharing;
+}
+
+bool othersLoseTheirRight(FileRights old, FileRights replacement) {
+    const bool everyoneMay = (replacement.mode & S_IWOTH) != 0;
+    const bool groupMay =
+        everyoneMay || (replacement.group == old.group && (replacement.mode & S_IWGRP) != 0);
+    return ((old.mode & S_IWGRP) != 0 && !groupMay) || ((old.mode & S_IWOTH) != 0 && !everyoneMay);
+}
+
+}  // namespace vurmalo

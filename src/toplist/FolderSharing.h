@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+
+namespace vurmalo {
+
+// How a file that the game makes in a folder is shared with the other accounts that may write
+// the folder: read by all and written by the folder's group where the folder is group-writable,
+// by everyone where everyone may write it, otherwise as the creator's umask made it.
+struct Sharing {
+    mode_t mode = 0;
+    // The group the file must take: the folder's, where the group shares the folder.
+    std::optional<gid_t> group;
+};
+
+// The sharing of a new top-list file. createdMode is the mode the creator's umask gave it.
+[[nodiscard]] Sharing listSharing(mode_t folderMode, gid_t folderGroup, mode_t createdMode);
+// The sharing of a new lock file: readable by everyone who may write the folder, written by its
+// owner alone.
+[[nodiscard]] Sharing lockSharing(mode_t folderMode, gid_t folderGroup, mode_t createdMode);
+
+// The owner's group and mode of a file: what a replacement must keep for the others' rights.
+struct FileRights {
+    gid_t group = 0;
+    mode_t mode = 0;
+};
+
+// Whether anyone but the saver could write the old file and could not write its replacement: a
+// group that loses the file or its write bit, or everyone losing theirs.
+[[nodiscard]] bool othersLoseTheirRight(FileRights old, FileRights replacement);
+
+}  // namespace vurmalo
