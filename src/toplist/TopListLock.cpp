@@ -169,8 +169,12 @@ TopListLock::TopListLock(const QDir& dir)
       owner_(thisOwner()) {}
 
 TopListLock::~TopListLock() {
+    release();
+}
+
+void TopListLock::release() {
     if (listFile_ >= 0) {
-        close(listFile_);
+        close(std::exchange(listFile_, -1));
     }
     if (lockFile_ >= 0) {
         // A lock taken over by another game (this one stalled past the stale time) is left to it.
@@ -178,11 +182,12 @@ TopListLock::~TopListLock() {
         if (own && own->bytes == owner_) {
             unlink(lockPath_.constData());
         }
-        close(lockFile_);
+        close(std::exchange(lockFile_, -1));
     }
 }
 
 std::optional<QString> TopListLock::lock(std::chrono::milliseconds wait) {
+    release();
     const Clock::time_point end = Clock::now() + wait;
     bool useLockFile = true;
     while (useLockFile) {
@@ -207,7 +212,12 @@ std::optional<QString> TopListLock::lock(std::chrono::milliseconds wait) {
         }
         pauseBeforeRetry(end);
     }
-    return lockListFile(end);
+    std::optional<QString> held = lockListFile(end);
+    // A game that waited in vain holds nothing, not even the lock file it made.
+    if (held) {
+        release();
+    }
+    return held;
 }
 
 TopListLock::Attempt TopListLock::createLockFile() {

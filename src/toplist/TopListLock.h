@@ -32,7 +32,8 @@ public:
     TopListLock& operator=(const TopListLock&) = delete;
 
     // Takes the locks, waiting at most the given time for another game to let go of them. When
-    // one was held all that time, the reason for the error report of the file operation.
+    // one was held all that time, the reason for the error report of the file operation, and
+    // neither is held.
     [[nodiscard]] std::optional<QString> lock(std::chrono::milliseconds wait = longestWait);
     // Whether the lock file next to the list is this game's.
     [[nodiscard]] bool holdsLockFile() const { return lockFile_ >= 0; }
@@ -43,6 +44,7 @@ private:
     enum class Attempt { Taken, HeldByAnother, Unusable };
     // What a look at a lock file that another game made concluded.
     enum class Verdict { Live, Gone, Removed, DeadButKept, NotALockFile };
+    void release();
     [[nodiscard]] Attempt createLockFile();
     [[nodiscard]] Attempt shareAndWriteOwner(int fd);
     [[nodiscard]] Verdict judgeExistingLock() const;
