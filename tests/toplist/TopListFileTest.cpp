@@ -191,6 +191,37 @@ TEST_F(TopListFileTest, AWriteFailingMidwayLeavesTheOldFileWhole) {
     EXPECT_EQ(entries(), QStringList{QStringLiteral("vurmalo.pont")});
 }
 
+// A save killed between naming its temporary file and renaming it leaves the name; the next save
+// under the lock file removes every such file of the list, and nothing else: not a file of
+// another name that looks alike, not a link or a folder of such a name.
+TEST_F(TopListFileTest, AKilledSavesTemporaryFileIsRemovedByTheNextSave) {
+    putFile(savedForm);
+    const QStringList leftovers = {QStringLiteral("vurmalo.pont.0a1b2c3d4e5f6.tmp"),
+                                   QStringLiteral("vurmalo.pont.zzzzzzzzzzzzz.tmp")};
+    const QStringList kept = {QStringLiteral("vurmalo.pont.bak"),
+                              QStringLiteral("vurmalo.pont.0a1b2c3d4e5f6.tmp.old"),
+                              QStringLiteral("vurmalo.pont.0A1B2C3D4E5F6.tmp"),
+                              QStringLiteral("vurmalo.pont.0a1b2c3d4e5f.tmp"),
+                              QStringLiteral("masik.pont.0a1b2c3d4e5f6.tmp"),
+                              QStringLiteral("vurmalo.pont.1111111111111.tmp"),
+                              QStringLiteral("vurmalo.pont.2222222222222.tmp")};
+    for (const QString& name : leftovers + kept.mid(0, 5)) {
+        QFile file(dir().filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        ASSERT_EQ(file.write(savedForm.left(30)), 30);
+    }
+    ASSERT_EQ(symlink("vurmalo.pont", QFile::encodeName(dir().filePath(kept[5])).constData()), 0);
+    ASSERT_TRUE(dir().mkdir(kept[6]));
+
+    ASSERT_FALSE(TopListaFileKiiras(dir(), defaultTopList()).has_value());
+    EXPECT_EQ(fileBytes(), savedForm);
+    QStringList expected = kept + QStringList{QStringLiteral("vurmalo.pont")};
+    QStringList left = entries();
+    expected.sort();
+    left.sort();
+    EXPECT_EQ(left, expected);
+}
+
 TEST_F(TopListFileTest, MissingRightsKeepTheOldFileAndStopTheRead) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "running as root: permission bits do not stop root from writing";
