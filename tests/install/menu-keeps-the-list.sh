@@ -8,7 +8,7 @@
 #
 # 1. The player's own list: made in ~/.local/share/vurmalo with XDG_DATA_HOME unset, in
 #    $XDG_DATA_HOME/vurmalo with it set (a name with a space and quotes, on another file system),
-#    and the home folder left as it was.
+#    the home folder left as it was.
 # 2. The move: a list an earlier version left in the home folder moves into the data folder byte
 #    for byte, on the same file system and from another one, and only once.
 # 3. The machine's list: with /var/games/vurmalo made as an administrator makes it, two accounts
@@ -124,8 +124,10 @@ as() {
 printf '"Vexo",75,"Vexo",50,"Vexo",30,"Vexo",15,"Vexo",5\r\n' >"$work/default.pont"
 printf '"Vexo","75","Vexo","50","Vexo","30","Vexo","15","Vexo","5"\r\n' >"$work/saved.pont"
 printf '"Anna","30","B\xe9la","25","Csaba","5","D\xf3ra","-5","Ede","-10"\r\n' >"$work/old.pont"
-printf '"Anna","30","B\xe9la","25","Csaba","5","Bori","","D\xf3ra","-5"\r\n' >"$work/old-bori.pont"
-printf '"Anna","30","B\xe9la","25","Csaba","5","Cili","","D\xf3ra","-5"\r\n' >"$work/old-cili.pont"
+for name in Aladar Bori Cili; do
+    printf '"Anna","30","B\xe9la","25","Csaba","5","%s","","D\xf3ra","-5"\r\n' "$name" \
+        >"$work/old-$name.pont"
+done
 printf '"Anna","30","B\xe9la","25","Csaba","5","Aladar","","Bori",""\r\n' >"$work/shared-both.pont"
 chmod 644 "$work"/*.pont
 
@@ -235,26 +237,39 @@ expect_list "$c_data/vurmalo.pont" "$work/saved.pont" "c's save"
     diff <(echo "$before") <(home_snapshot c))"
 note "c's own list made and saved in ~/.local/share/vurmalo, the home folder as it was"
 
-# 2. c's list that an earlier version left in the home folder, XDG_DATA_HOME set to a folder on
-# another file system, with a space and quotes in its name: the list moves there byte for byte,
-# and the game plays with it.
-as c cp -- "$work/old.pont" "$c_home/vurmalo.pont"
-mkdir -m 700 "$other_fs/c"
+# 2. c's own list, XDG_DATA_HOME set to a folder on another file system, with a space and quotes
+# in its name: the game makes the list in its vurmalo folder; the other list stays as it was.
+mkdir -m 700 "$other_fs/c" "$other_fs/a"
 chown "$(account_of c):" "$other_fs/c"
+chown "$(account_of a):" "$other_fs/a"
 c_data_home="$other_fs/c/c's \"data\" home"
 before=$(home_snapshot c)
 menu_start c "$c_data_home"
 expect_folder "$c_data_home/vurmalo"
-expect_list "$c_data_home/vurmalo/vurmalo.pont" "$work/old.pont" "the move across file systems"
-[[ ! -e $c_home/vurmalo.pont ]] || fail "the moved list is still in c's home folder"
-save_and_end Cili
-expect_list "$c_data_home/vurmalo/vurmalo.pont" "$work/old-cili.pont" "c's save after the move"
+expect_list "$c_data_home/vurmalo/vurmalo.pont" "$work/default.pont" "c's start with XDG_DATA_HOME"
+save_and_end ""
+expect_list "$c_data_home/vurmalo/vurmalo.pont" "$work/saved.pont" "c's save with XDG_DATA_HOME"
 expect_list "$c_data/vurmalo.pont" "$work/saved.pont" "c's list of the unset XDG_DATA_HOME"
-[[ $(home_snapshot c) == "$(grep -v '^vurmalo\.pont ' <<<"$before")" ]] ||
-    fail "c's home folder has changed beyond the moved list"
-note "c's old list moved to \$XDG_DATA_HOME/vurmalo on another file system, byte for byte"
+[[ $(home_snapshot c) == "$before" ]] || fail "c's home folder has changed"
+note "c's own list made and saved in \$XDG_DATA_HOME/vurmalo, the home folder as it was"
 
-# 3. b's list from an earlier version, on the same file system: it moves once. A list that turns
+# 3. a's list that an earlier version left in the home folder, XDG_DATA_HOME on another file
+# system: the list moves there byte for byte, and the game plays with it.
+a_home=$(home_of a)
+a_data_home=$other_fs/a/data
+as a cp -- "$work/old.pont" "$a_home/vurmalo.pont"
+before=$(home_snapshot a)
+menu_start a "$a_data_home"
+expect_folder "$a_data_home/vurmalo"
+expect_list "$a_data_home/vurmalo/vurmalo.pont" "$work/old.pont" "the move across file systems"
+[[ ! -e $a_home/vurmalo.pont ]] || fail "the moved list is still in a's home folder"
+save_and_end Aladar
+expect_list "$a_data_home/vurmalo/vurmalo.pont" "$work/old-Aladar.pont" "a's save after the move"
+[[ $(home_snapshot a) == "$(grep -v '^vurmalo\.pont ' <<<"$before")" ]] ||
+    fail "a's home folder has changed beyond the moved list"
+note "a's old list moved to \$XDG_DATA_HOME/vurmalo on another file system, byte for byte"
+
+# 4. b's list from an earlier version, on the same file system: it moves once. A list that turns
 # up in the home folder later (a game started from a terminal there) stays where it is.
 b_home=$(home_of b)
 b_data=$b_home/.local/share/vurmalo
@@ -264,16 +279,16 @@ expect_folder "$b_data"
 expect_list "$b_data/vurmalo.pont" "$work/old.pont" "the move on one file system"
 [[ ! -e $b_home/vurmalo.pont ]] || fail "the moved list is still in b's home folder"
 save_and_end Bori
-expect_list "$b_data/vurmalo.pont" "$work/old-bori.pont" "b's save after the move"
+expect_list "$b_data/vurmalo.pont" "$work/old-Bori.pont" "b's save after the move"
 as b cp -- "$work/default.pont" "$b_home/vurmalo.pont"
 menu_start b
 expect_folder "$b_data"
 end_game
-expect_list "$b_data/vurmalo.pont" "$work/old-bori.pont" "b's second start"
+expect_list "$b_data/vurmalo.pont" "$work/old-Bori.pont" "b's second start"
 expect_list "$b_home/vurmalo.pont" "$work/default.pont" "the home folder's later list"
 note "b's old list moved once, byte for byte; a later one stays in the home folder"
 
-# 4. The machine's list, made as an administrator makes it.
+# 5. The machine's list, made as an administrator makes it.
 if [[ ! -d /var/games ]]; then
     VAR_GAMES_MADE=1
 fi
@@ -283,7 +298,6 @@ note "made $shared: $(stat -c '%A %U:%G' "$shared")"
 
 # a's game makes the shared list; a's home folder gets nothing, not even a data folder. The list
 # then holds earlier entries, written into it as a's in place.
-a_home=$(home_of a)
 before=$(home_snapshot a)
 a_ls_before=$(ls -A "$a_home")
 menu_start a
@@ -298,13 +312,13 @@ as a cp -- "$work/old.pont" "$shared/vurmalo.pont"
 menu_start b
 expect_folder "$shared"
 save_and_end Bori
-expect_list "$shared/vurmalo.pont" "$work/old-bori.pont" "b's save into the shared list"
+expect_list "$shared/vurmalo.pont" "$work/old-Bori.pont" "b's save into the shared list"
 use_game "$a_pid" "$a_win"
 save_and_end Aladar
 expect_list "$shared/vurmalo.pont" "$work/shared-both.pont" "a's save into the shared list"
 [[ $(stat -c %G "$shared/vurmalo.pont") == games && -n $(find "$shared/vurmalo.pont" -perm -g+rw) ]] ||
     fail "the shared list is $(stat -c '%A %U:%G' "$shared/vurmalo.pont"): no longer the group's"
-expect_list "$b_data/vurmalo.pont" "$work/old-bori.pont" "b's own list"
+expect_list "$b_data/vurmalo.pont" "$work/old-Bori.pont" "b's own list"
 note "a and b saved into $shared: $(stat -c '%A %U:%G' "$shared/vurmalo.pont")"
 
 # c, outside the games group, keeps playing with its own list.
@@ -312,7 +326,7 @@ as c cp -- "$work/old.pont" "$c_data/vurmalo.pont"
 menu_start c
 expect_folder "$c_data"
 save_and_end Cili
-expect_list "$c_data/vurmalo.pont" "$work/old-cili.pont" "c's save beside the shared list"
+expect_list "$c_data/vurmalo.pont" "$work/old-Cili.pont" "c's save beside the shared list"
 expect_list "$shared/vurmalo.pont" "$work/shared-both.pont" "the shared list after c's game"
 note "c, outside the games group, saved into its own list"
 note "passed"
