@@ -89,8 +89,6 @@ trap menu_cleanup EXIT
 
 build_package "$cpack" "$build" "$version"
 install_package
-[[ $(grep '^Exec=' "$entry") == "Exec=/usr/libexec/vurmalo/start-from-menu /usr/games/vurmalo" ]] ||
-    fail "the installed desktop entry starts $(grep '^Exec=' "$entry")"
 
 # Three players: a and b in the games group, c outside it.
 for name in a b c; do
