@@ -123,7 +123,7 @@ for row in "${cases[@]}"; do
     printf '%s' "$old_list" >"$target"
     case $xdg in
     unset) data_home=- data=$home/.local/share/vurmalo ;;
-    empty) data_home= data=$home/.local/share/vurmalo ;;
+    empty) data_home='' data=$home/.local/share/vurmalo ;;
     relative) data_home=relative/data data=$home/.local/share/vurmalo ;;
     odd) data_home=$dir/$odd_name data=$data_home/vurmalo ;;
     other-fs) data_home=$other_fs/$name data=$data_home/vurmalo ;;
