@@ -10,7 +10,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "Pick a category, then guess the hidden puzzle letter by letter or all at"
     "once. Every wrong guess costs points and adds a stroke to the gallows."
     "Points add up across rounds, and the five best totals are kept in a top"
-    "list in the folder the game is started from. The interface is in Hungarian."
+    "list: started from the menu, the player's own or one that the players of"
+    "the machine share; started from a terminal, the one in the folder it is"
+    "started in. The interface is in Hungarian."
 )
 # The installed binary carries no debugging information.
 set(CPACK_STRIP_FILES ON)

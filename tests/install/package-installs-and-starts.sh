@@ -10,8 +10,10 @@
 # Usage: package-installs-and-starts.sh CPACK BUILD-DIR VERSION ICON-XPM
 set -euo pipefail
 
-# fail, note, the cleanup on exit and the private X server, shared with the end-to-end tests.
+# fail, note, the cleanup on exit and the private X server, shared with the end-to-end tests, and
+# the package's build, install and removal, shared with the other package test.
 source "$(dirname -- "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+source "$(dirname -- "${BASH_SOURCE[0]}")/package-lib.sh"
 
 [[ $# -eq 4 ]] || fail "usage: $0 cpack build-dir version icon-xpm"
 cpack=$1 build=$2 version=$3 icon_xpm=$4
@@ -25,19 +27,8 @@ work=$E2E_WORK
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
-[[ -f $build/CPackConfig.cmake ]] ||
-    fail "$build holds no configured build with a package: build it first (./play, or" \
-        "cmake --preset play && cmake --build --preset play)"
-
-# The package, written into a folder of this test's own so that nothing it builds lands in the
-# build folder where other tests run.
-"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-deb_name=vurmalo_${version}_$(dpkg --print-architecture).deb
-debs=$(cd "$work/out" && ls -- *.deb)
-[[ $debs == "$deb_name" ]] || fail "expected the one package $deb_name, cpack wrote: $debs"
-deb=$work/out/$deb_name
-note "built $deb_name, $(stat -c %s "$deb") bytes"
+build_package "$cpack" "$build" "$version"
+deb=$DEB
 
 # The control fields.
 field() {
@@ -109,6 +100,7 @@ note "lintian: no tag but the allowed ${known_tags[*]}"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 expected_files='usr/games/vurmalo
+usr/libexec/vurmalo/start-from-menu
 usr/share/applications/vurmalo.desktop
 usr/share/doc/vurmalo/changelog.gz
 usr/share/doc/vurmalo/copyright
@@ -131,7 +123,9 @@ desktop-file-validate "$root/usr/share/applications/vurmalo.desktop" ||
     >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "the installed tree does not validate with AppStream"; }
 exec_line=$(grep '^Exec=' "$root/usr/share/applications/vurmalo.desktop")
-[[ $exec_line == Exec=/usr/games/vurmalo ]] || fail "the desktop entry starts '$exec_line'"
+[[ $exec_line == 'Exec=/usr/libexec/vurmalo/start-from-menu /usr/games/vurmalo' ]] ||
+    fail "the desktop entry starts '$exec_line'"
+[[ -x $root/usr/libexec/vurmalo/start-from-menu ]] || fail "the menu's launcher is not executable"
 
 # The changelog names this version first; the licence is the same in the copyright file and the
 # AppStream metadata.
@@ -168,48 +162,12 @@ for size in 32 64 128; do
 done
 note "files in place, icons equal to the XPM"
 
-# apt-get as root, through sudo without a password, or not at all.
-as_root=()
-if [[ $(id -u) -ne 0 ]]; then
-    if sudo -n true 2>/dev/null; then
-        as_root=(sudo -n)
-    else
-        as_root=(none)
-    fi
-fi
-apt_get() {
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@"
-}
-installed() {
-    dpkg-query -W -f='${db:Status-Status}' vurmalo 2>/dev/null | grep -qx installed
-}
-
-# The package installed with apt, which finds its dependencies in this release's archive. Test
-# runs in other work trees of this machine wait for each other here; a package installed by this
-# test is removed again also when the test fails.
-installed_here=0
-package_cleanup() {
-    local status=$?
-    if ((installed_here)); then
-        apt_get purge -y vurmalo >"$work/purge-on-exit.log" 2>&1 || status=1
-    fi
-    e2e_cleanup
-    exit "$status"
-}
+# The package installed with apt, as root or through sudo without a password; without either,
+# the unpacked program is started instead.
 trap package_cleanup EXIT
-if [[ ${as_root[0]:-} != none ]]; then
-    lock_file=/var/lock/vurmalo-package-test.lock
-    (umask 0 && : >>"$lock_file") 2>/dev/null || true
-    exec {lock}<"$lock_file"
-    flock -w 600 "$lock" || fail "another package test held the lock for 10 minutes"
-    ! installed || fail "a vurmalo package is installed on this system already" \
-        "($(dpkg-query -W -f='${Version}' vurmalo)): this test would replace it; remove it first"
-    installed_here=1
-    apt_get install -y "$deb" >"$work/install.log" 2>&1 ||
-        { cat "$work/install.log" >&2; fail "apt-get could not install the package"; }
-    installed || fail "the package is not installed after apt-get install"
+if [[ ${AS_ROOT[0]:-} != none ]]; then
+    install_package
     program=/usr/games/vurmalo
-    note "installed with apt: $(dpkg-query -W -f='${Package} ${Version}' vurmalo)"
 fi
 
 # The program, started in an empty folder on its own X server.
@@ -245,16 +203,13 @@ game_alive && fail "the program did not end on SIGTERM"
 wait "$E2E_GAME_PID" || true
 E2E_GAME_PID=
 
-if ((!installed_here)); then
+if ((!PACKAGE_INSTALLED_HERE)); then
     # CTest counts the test as skipped (SKIP_RETURN_CODE); the summary shows the reason.
     printf '%s: Skipped\n%s\n' "$(basename "$0")" \
         "not installed into the system: needs root or sudo without a password"
     exit 77
 fi
-apt_get purge -y vurmalo >"$work/purge.log" 2>&1 ||
-    { cat "$work/purge.log" >&2; fail "apt-get could not remove the package"; }
-installed_here=0
-! installed || fail "the package is still installed after apt-get purge"
+remove_package
 left=$(while read -r file; do [[ ! -e /$file ]] || echo "/$file"; done <<<"$files")
 [[ -z $left ]] || fail "files of the package are left after its removal:"$'\n'"$left"
 note "removed with apt, none of its files left"
