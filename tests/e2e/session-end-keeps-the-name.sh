@@ -98,6 +98,7 @@ for how in manager TERM; do
     fi
     expect_ended_with_list "$how in mid-game" "$LIST"
 done
+
 # A logout that the player cancels after the save request, on a desktop with a window manager.
 # The closing window holds "Ödön" on place 3 with the total -3 of a lost round. The save request
 # saves the row; the player then clicks the main window, comes back to the closing window through
