@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace vurmalo {
@@ -113,6 +114,13 @@ void FrmTopLista::rankOnActivation() {
         end_.reportFileErrorAndEnd(isVisible() ? this : nullptr, error->message);
         return;
     }
+    // Once the session's save has written the entry, the total is never ranked again: the row it
+    // wrote is looked for in the list as it stands, and its name box opens wherever it is now.
+    if (ownRow_) {
+        ownRow_->place = findOwnRow(boxes_.list(), *ownRow_);
+        showOwnRow(boxes_.list());
+        return;
+    }
     // The main window is only hidden when the player closes it, never deleted, so totalText_
     // still gives the last total it showed: the player can still enter a name and save.
     ClosingEntry entry{boxes_.list(), totalText_(), std::nullopt, boxes_.list()};
@@ -132,7 +140,37 @@ void FrmTopLista::openNameBox(int place) {
     name.setFocus();
 }
 
+void FrmTopLista::showOwnRow(const TopList& list) {
+    if (boxes_.list() != list) {
+        boxes_.setList(list);
+    }
+    // Only the own row's name is saved from now on, so no other name box stays open.
+    for (int place = 1; place <= placeCount; ++place) {
+        if (place != ownRow_->place) {
+            QLineEdit& name = boxes_.nameBox(place);
+            name.setReadOnly(true);
+            name.setEnabled(false);
+        }
+    }
+    if (ownRow_->place) {
+        openNameBox(*ownRow_->place);
+    } else {
+        cmdKilepes_->setFocus();
+    }
+}
+
+RenamedRow FrmTopLista::renameOwnRowToItsBox() {
+    // A row gone from the list at the last look leaves the file as it is.
+    if (!ownRow_->place) {
+        return {boxes_.list(), std::nullopt};
+    }
+    return renameOwnRow(dir_, *ownRow_, boxes_.nameBox(*ownRow_->place).text());
+}
+
 std::optional<FileError> FrmTopLista::save() {
+    if (ownRow_) {
+        return renameOwnRowToItsBox().error;
+    }
     // Saved before any activation had read the file, the total goes into the list the file holds.
     ClosingEntry entry =
         entry_.value_or(ClosingEntry{TopList{}, totalText_(), std::nullopt, TopList{}});
@@ -154,9 +192,23 @@ void FrmTopLista::saveAndEnd() {
 }
 
 void FrmTopLista::saveBeforeSessionEnd() {
-    // The place of the open name box, 0 for none.
-    const int place = entry_ ? entry_->place.value_or(0) : 0;
-    if (const std::optional<FileError> error = save()) {
+    std::optional<FileError> error;
+    TopList written;
+    if (ownRow_) {
+        RenamedRow renamed = renameOwnRowToItsBox();
+        error = std::move(renamed.error);
+        written = renamed.list;
+    } else {
+        error = save();
+        if (!error) {
+            // The first save: the entry's row, as written, is the window's own from now on.
+            written = entry_->shown;
+            const std::optional<int> place = entry_->place;
+            ownRow_ = OwnRow{place ? written[static_cast<std::size_t>(*place - 1)] : TopListEntry{},
+                             place};
+        }
+    }
+    if (error) {
         // Reported once the save request has been answered, so that the session manager is not
         // kept waiting by the message.
         QTimer::singleShot(0, this, [this, message = error->message] {
@@ -164,15 +216,9 @@ void FrmTopLista::saveBeforeSessionEnd() {
         });
         return;
     }
-    // Should the session go on after all, the window shows the list as it was written, the
-    // entry's name box open: another game's entry merged in stays, and saving again changes
-    // nothing.
-    if (boxes_.list() != entry_->shown) {
-        boxes_.setList(entry_->shown);
-    }
-    if (entry_->place && *entry_->place != place) {
-        openNameBox(*entry_->place);
-    }
+    // Should the session go on after all, the window shows the list as it was written, with the
+    // own row's name box open: another game's entry merged in stays.
+    showOwnRow(written);
 }
 
 }  // namespace vurmalo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toplist/EntrySave.h"
+#include "toplist/OwnRow.h"
 #include "windows/TopListBoxes.h"
 
 #include <QDir>
@@ -27,10 +28,12 @@ public:
                 QWidget* parent = nullptr);
 
     // The button and Enter: save the entry (the list as the boxes show it, or the name and the
-    // total ranked into what another game saved meanwhile) and end the program.
+    // total ranked into what another game saved meanwhile; after a save request, the name of the
+    // row that save wrote) and end the program.
     void saveAndEnd();
     // The session manager's save request at a logout: the entry saved as by saveAndEnd, and the
-    // program goes on until the session ends it. Saved again later, it changes nothing.
+    // program goes on until the session ends it. From then on the window keeps the row it wrote:
+    // no activation ranks the total again, and a later save only renames that row.
     void saveBeforeSessionEnd();
 
 protected:
@@ -44,6 +47,10 @@ private:
     // Saves the entry as the window holds it; afterwards the window holds what was written.
     [[nodiscard]] std::optional<FileError> save();
     void openNameBox(int place);
+    // After the session's save: the list as given, and only the own row's name box open.
+    void showOwnRow(const TopList& list);
+    // After the session's save: the own row renamed to the name in its box.
+    [[nodiscard]] RenamedRow renameOwnRowToItsBox();
 
     QDir dir_;
     std::function<QString()> totalText_;
@@ -52,6 +59,8 @@ private:
     QPushButton* cmdKilepes_ = nullptr;
     // What the last activation read and ranked; nothing before the first.
     std::optional<ClosingEntry> entry_;
+    // The row the session's save wrote; nothing before that save.
+    std::optional<OwnRow> ownRow_;
 };
 
 }  // namespace vurmalo

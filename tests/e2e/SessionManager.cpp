@@ -1,13 +1,16 @@
 // A small X session manager for the end-to-end tests: it ends the session of the programs that
-// register with it the way a desktop's logout does, over XSMP.
+// register with it the way a desktop's logout does, over XSMP, or starts a logout that the user
+// then cancels.
 //
 //   e2e_session_manager READY_FILE
 //
 // It listens for clients, writes the value for SESSION_MANAGER into READY_FILE, and logs each
 // step on standard output. On SIGUSR1 it asks every registered client to save itself for a
 // shutdown (SaveYourself: both, shutdown, any interaction, not fast), grants a requested
-// interaction at once, and once a client says it is done, tells it to die. It ends when a client
-// that was told to die has closed its connection, or after two minutes.
+// interaction at once, and once a client says it is done, tells it to die. On SIGUSR2 it asks
+// the same, but once a client says it is done, the logout is cancelled (ShutdownCancelled) and
+// the client runs on. It ends when a client that was told to die or whose logout was cancelled
+// has closed its connection, or after two minutes.
 
 #include <X11/ICE/ICElib.h>
 #include <X11/ICE/ICEutil.h>
@@ -33,6 +36,7 @@ struct Client {
     SmsConn connection = nullptr;
     bool registered = false;
     bool toldToDie = false;
+    bool cancelled = false;
     bool closed = false;
 };
 
@@ -40,6 +44,8 @@ std::vector<std::unique_ptr<Client>> clients;
 // Connections whose client said goodbye, closed by the main loop.
 std::vector<IceConn> goodbyes;
 bool clientEnded = false;
+// What follows a client's save: "die", or the logout cancelled (SIGUSR2).
+bool cancelTheLogout = false;
 
 void log(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -86,7 +92,13 @@ void saveYourselfPhase2Request(SmsConn connection, SmPointer) {
 void saveYourselfDone(SmsConn connection, SmPointer data, Bool success) {
     log(std::string("save done, success ") + (success ? "yes" : "no"));
     Client* client = clientOf(data);
-    if (!client->toldToDie) {
+    if (cancelTheLogout) {
+        if (!client->cancelled) {
+            client->cancelled = true;
+            SmsShutdownCancelled(connection);
+            log("shutdown cancelled sent");
+        }
+    } else if (!client->toldToDie) {
         client->toldToDie = true;
         SmsDie(connection);
         log("die sent");
@@ -102,7 +114,7 @@ void closeConnection(SmsConn connection, SmPointer data, int count, char** reaso
     log(line);
     SmFreeReasons(count, reasons);
     client->closed = true;
-    if (client->toldToDie) {
+    if (client->toldToDie || client->cancelled) {
         clientEnded = true;
     }
     goodbyes.push_back(SmsGetIceConnection(connection));
@@ -195,11 +207,12 @@ int main(int argc, char* argv[]) {
     std::free(networkIds);
     log("listening");
 
-    sigset_t usr1;
-    sigemptyset(&usr1);
-    sigaddset(&usr1, SIGUSR1);
-    sigprocmask(SIG_BLOCK, &usr1, nullptr);
-    const int signals = signalfd(-1, &usr1, SFD_CLOEXEC);
+    sigset_t usr;
+    sigemptyset(&usr);
+    sigaddset(&usr, SIGUSR1);
+    sigaddset(&usr, SIGUSR2);
+    sigprocmask(SIG_BLOCK, &usr, nullptr);
+    const int signals = signalfd(-1, &usr, SFD_CLOEXEC);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     std::vector<IceConn> connections;
@@ -228,7 +241,8 @@ int main(int argc, char* argv[]) {
         if (fds[0].revents & POLLIN) {
             signalfd_siginfo info{};
             (void)read(signals, &info, sizeof info);
-            log("ending the session");
+            cancelTheLogout = info.ssi_signo == SIGUSR2;
+            log(cancelTheLogout ? "a logout that will be cancelled" : "ending the session");
             endSession();
         }
         std::vector<IceConn> accepted;
@@ -262,7 +276,7 @@ int main(int argc, char* argv[]) {
                     IceSetShutdownNegotiation(open[i], False);
                     IceCloseConnection(open[i]);
                     for (const auto& client : clients) {
-                        if (client->toldToDie) {
+                        if (client->toldToDie || client->cancelled) {
                             clientEnded = true;
                         }
                     }

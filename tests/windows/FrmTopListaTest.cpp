@@ -1,6 +1,7 @@
 #include "AnotherApplication.h"
 #include "EntrySaveCases.h"
 #include "MessageBoxAnswerer.h"
+#include "OwnRowCases.h"
 #include "RankingCases.h"
 #include "RecordedEnds.h"
 #include "TopListFileBytes.h"
@@ -27,6 +28,8 @@ using vurmalo::listOf;
 using vurmalo::test::AnotherApplication;
 using vurmalo::test::EntrySaveCase;
 using vurmalo::test::entrySaveCases;
+using vurmalo::test::OwnRowCase;
+using vurmalo::test::ownRowCases;
 using vurmalo::test::RankingCase;
 using vurmalo::test::rankingCases;
 using vurmalo::test::RecordedEnds;
@@ -73,6 +76,34 @@ private:
             }
         }
         return places;
+    }
+
+    // The texts of the ten boxes for a list.
+    [[nodiscard]] static QStringList textsOf(const vurmalo::TopList& list) {
+        QStringList texts;
+        for (const vurmalo::TopListEntry& entry : list) {
+            texts << entry.name << entry.score;
+        }
+        return texts;
+    }
+
+    // The closing window over Anna 30, Béla 25, Csaba -5, Dóra -6, Elek -7 with the total -3:
+    // "Ödön" typed on place 3 and saved at the session manager's save request.
+    void saveOdonBeforeTheSessionEnds() {
+        QVERIFY(writeTopListBytes(dir(), vurmalo::formatSaved(vurmalo::test::roomBeforeOdon())));
+        QVERIFY(openWithTotal(QString::fromUtf8(vurmalo::test::odonTotal)));
+        QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("txtTopNev3")));
+        typeText(QApplication::focusWidget(), QStringLiteral("Ödön"));
+        window_->saveBeforeSessionEnd();
+        QCOMPARE(readTopListBytes(dir()), vurmalo::formatSaved(vurmalo::test::roomWithOdon()));
+        QVERIFY(ends_->codes().isEmpty());
+    }
+
+    // Replaces the text of a name box as a player does: select all, then type.
+    static void retype(QLineEdit* name, const QString& text) {
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_Delete);
+        typeText(name, text);
     }
 
     // Activates another window of the program and then the closing window again.
@@ -282,11 +313,117 @@ private slots:
         QVERIFY(ends_->codes().isEmpty());
         QCOMPARE(boxTexts(), QStringList({QStringLiteral("Ádám"), "20", "Vexo", "75", "Vexo", "50",
                                           "Vexo", "30", "Anna", "16"}));
-        QCOMPARE(editablePlaces(), QList<int>({4, 5}));
+        // Only the entry's own name is saved from now on: the box of place 4 is shut.
+        QCOMPARE(editablePlaces(), QList<int>({5}));
+        QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("txtTopNev5")));
 
         QTest::keyClick(box(QStringLiteral("txtTopNev5")), Qt::Key_Return);
         QCOMPARE(readTopListBytes(dir()), merged);
         QCOMPARE(ends_->codes(), QList<int>{0});
+    }
+
+    // After the session's save the player comes back to the window once other games have saved
+    // or reset the list: the total is not ranked again, the row it saved opens where it stands
+    // now with the name the file holds, and Enter renames only that row; a row that is gone
+    // leaves the file as it is.
+    void afterTheSessionSaveOnlyTheOwnRowIsRenamed_data() {
+        QTest::addColumn<int>("row");
+        const std::vector<OwnRowCase>& cases = ownRowCases();
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            // Another row or no row at all is the core tests' matter.
+            if (cases[i].row.entry == vurmalo::test::odonsRow().entry &&
+                cases[i].row.place == vurmalo::test::odonsRow().place) {
+                QTest::newRow(cases[i].name) << static_cast<int>(i);
+            }
+        }
+    }
+
+    void afterTheSessionSaveOnlyTheOwnRowIsRenamed() {
+        QFETCH(int, row);
+        const OwnRowCase& rename = ownRowCases().at(static_cast<std::size_t>(row));
+        saveOdonBeforeTheSessionEnds();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY(writeTopListBytes(dir(), rename.atSave));
+        const vurmalo::TopListRead now = vurmalo::TopListaBeolvasas(dir());
+        QVERIFY(!now.error);
+
+        leaveAndComeBack();
+        QCOMPARE(boxTexts(), textsOf(now.list));
+        const QList<int> expectedOpen = rename.found ? QList<int>{*rename.found} : QList<int>{};
+        QCOMPARE(editablePlaces(), expectedOpen);
+        if (rename.found) {
+            QLineEdit* name = box(QStringLiteral("txtTopNev%1").arg(*rename.found));
+            QCOMPARE(QApplication::focusWidget(), name);
+            QCOMPARE(name->text(), QStringLiteral("Ödön"));
+            retype(name, QString::fromUtf8(rename.typed));
+        } else {
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdKilepes"));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+        QCOMPARE(readTopListBytes(dir()),
+                 rename.after ? vurmalo::formatSaved(*rename.after) : rename.atSave);
+        QCOMPARE(ends_->codes(), QList<int>{0});
+    }
+
+    // The player goes on playing after the session's save: the grown total is not ranked, a
+    // second save request renames the same row, and so does Enter after another game's save.
+    void afterTheSessionSaveTheRowIsKeptWhateverFollows() {
+        saveOdonBeforeTheSessionEnds();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QStringList written = textsOf(vurmalo::test::roomWithOdon());
+        QLineEdit* odon = box(QStringLiteral("txtTopNev3"));
+        QCOMPARE(boxTexts(), written);
+        QCOMPARE(editablePlaces(), QList<int>{3});
+
+        total_ = QStringLiteral("75");
+        leaveAndComeBack();
+        QCOMPARE(boxTexts(), written);
+        QCOMPARE(editablePlaces(), QList<int>{3});
+        QCOMPARE(QApplication::focusWidget(), odon);
+
+        typeText(odon, QStringLiteral(" Kiss"));
+        window_->saveBeforeSessionEnd();
+        const vurmalo::TopList renamed =
+            listOf({"Anna", "Béla", "Ödön Kiss", "Csaba", "Dóra"}, {"30", "25", "-3", "-5", "-6"});
+        QCOMPARE(readTopListBytes(dir()), vurmalo::formatSaved(renamed));
+        QCOMPARE(boxTexts(), textsOf(renamed));
+        QVERIFY(ends_->codes().isEmpty());
+
+        QVERIFY(writeTopListBytes(
+            dir(), vurmalo::formatSaved(listOf({"Gábor", "Anna", "Béla", "Ödön Kiss", "Csaba"},
+                                               {"40", "30", "25", "-3", "-5"}))));
+        leaveAndComeBack();
+        QCOMPARE(editablePlaces(), QList<int>{4});
+        QLineEdit* moved = box(QStringLiteral("txtTopNev4"));
+        QCOMPARE(QApplication::focusWidget(), moved);
+        QCOMPARE(moved->text(), QStringLiteral("Ödön Kiss"));
+        retype(moved, QStringLiteral("Ödön K."));
+        QTest::keyClick(moved, Qt::Key_Return);
+        QCOMPARE(readTopListBytes(dir()),
+                 vurmalo::formatSaved(listOf({"Gábor", "Anna", "Béla", "Ödön K.", "Csaba"},
+                                             {"40", "30", "25", "-3", "-5"})));
+        QCOMPARE(ends_->codes(), QList<int>{0});
+    }
+
+    // A rename that cannot write is reported and ends the program, as any failed save does.
+    void aFailedRenameIsReportedAndEnds() {
+        saveOdonBeforeTheSessionEnds();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        typeText(box(QStringLiteral("txtTopNev3")), QStringLiteral(" Kiss"));
+        QVERIFY(QFile::remove(topListPath(dir())));
+        QVERIFY(dir().mkdir(QStringLiteral("vurmalo.pont")));
+
+        vurmalo::test::MessageBoxAnswerer answerer(QMessageBox::Ok);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!answerer.seen().empty());
+        verifyFileErrorEnded(answerer, ends_->codes());
     }
 
     void otherKeysGoToTheFocusedControl() {
