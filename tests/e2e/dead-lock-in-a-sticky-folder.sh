@@ -101,7 +101,7 @@ for case in "${cases[@]}"; do
 
     start_game bela
     activate_window "$GAME_WIN"
-    cpu_before=$(game_cpu_ms)
+    cpu_before=$(game_cpu_ms) busy_before=$(game_busy_ms)
     started=$EPOCHREALTIME
     click "$GAME_WIN" $KILEPES_X $KILEPES_Y
     closing=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
@@ -111,24 +111,27 @@ for case in "${cases[@]}"; do
         fail "$lock_mode: the closing window's read still busy after the lock's bound"
     opened_ms=$(elapsed_ms "$started")
     xdotool type --delay 40 Bori
-    cpu_at_enter=$(game_cpu_ms)
+    cpu_at_enter=$(game_cpu_ms) busy_at_enter=$(game_busy_ms)
     entered=$EPOCHREALTIME
     save_and_end $(((LOCK_BOUND_MS + SLACK_MS) / 1000))
     saved_ms=$(elapsed_ms "$entered")
     total_ms=$(elapsed_ms "$started")
     cpu_ms=$((${GAME_CPU_MS:-$cpu_at_enter} - cpu_before))
-    note "$lock_mode: closing window ready in $opened_ms ms, saved $saved_ms ms after Enter," \
-        "$cpu_ms ms of processor time in $total_ms ms"
+    busy_ms=$((${GAME_BUSY_MS:-$busy_at_enter} - busy_before))
+    note "$lock_mode: closing window ready in $opened_ms ms, saved $saved_ms ms after Enter;" \
+        "in $total_ms ms the game used $cpu_ms ms of processor time, and its main thread" \
+        "wanted a processor for $busy_ms ms"
 
     ((opened_ms <= open_limit_ms)) ||
         fail "$lock_mode: the closing window's read took $opened_ms ms (at most $open_limit_ms)"
     ((saved_ms <= LOCK_BOUND_MS + SLACK_MS)) ||
         fail "$lock_mode: the save took $saved_ms ms, beyond the lock's bound"
-    # A game that spins while it waits uses a core for the whole wait; one that pauses between
-    # its tries uses a few per cent of it. A quarter of the time, and 0.5 s for drawing the
-    # window, lie between the two.
-    ((cpu_ms * 4 <= total_ms + 2000)) ||
-        fail "$lock_mode: $cpu_ms ms of processor time in $total_ms ms: the wait does not pause"
+    # A game that spins while it waits wants a processor for the whole wait, however busy the
+    # machine is; one that pauses between its tries only for moments. Half the time, and 1 s for
+    # drawing the window, lie between the two.
+    ((busy_ms * 2 <= total_ms + 2000)) ||
+        fail "$lock_mode: the game wanted a processor for $busy_ms ms of $total_ms ms:" \
+            "its wait does not pause"
     expect_file "$SAVED" "$lock_mode: bela's entry is not in the list"
     [[ $(stat -c '%U %G %a' "$LIST") == 'root root 666' ]] ||
         fail "$lock_mode: the list is now $(stat -c '%U %G %a' "$LIST"), not root's 0666"

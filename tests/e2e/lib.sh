@@ -378,15 +378,16 @@ click() {
 }
 
 # wait_game_exit SECONDS [no-box]: waits for the game to end and sets GAME_STATUS to its exit
-# status, and GAME_CPU_MS to its processor time as last seen (empty where it had ended before the
-# first look); fails when it is still running after SECONDS. With "no-box" a message box of the
+# status, and GAME_CPU_MS and GAME_BUSY_MS to game_cpu_ms and game_busy_ms as last seen (empty
+# where it had ended before the first look); fails when it is still running after SECONDS. With "no-box" a message box of the
 # game fails at once: a failed save reports itself in a stop box, and the game ends only when it
 # is answered.
 wait_game_exit() {
-    local deadline=$((SECONDS + $1)) cpu box
-    GAME_CPU_MS=
+    local deadline=$((SECONDS + $1)) cpu busy box
+    GAME_CPU_MS= GAME_BUSY_MS=
     while game_alive; do
-        cpu=$(game_cpu_ms 2>/dev/null) && GAME_CPU_MS=$cpu
+        cpu=$(game_cpu_ms 2>/dev/null) && busy=$(game_busy_ms 2>/dev/null) &&
+            GAME_CPU_MS=$cpu GAME_BUSY_MS=$busy
         ((SECONDS < deadline)) || fail "the game was still running after $1 s"
         if [[ ${2:-} == no-box ]] && box=$(xdotool search --onlyvisible --all --pid "$E2E_GAME_PID" \
             --name "$BOX_TITLE" 2>/dev/null | head -n 1) && [[ -n $box ]]; then
@@ -631,6 +632,13 @@ as_account() {
 game_cpu_ms() {
     awk -v tick="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print int(($12 + $13) * 1000 / tick) }' \
         "/proc/$E2E_GAME_PID/stat"
+}
+
+# game_busy_ms: how long the main thread of the driven game has wanted a processor so far, in
+# milliseconds: the time it ran and the time it waited in the run queue. A thread that spins is
+# busy all the time even where others keep the processors; one that sleeps between its tries is not.
+game_busy_ms() {
+    awk '{ print int(($1 + $2) / 1000000) }' "/proc/$E2E_GAME_PID/schedstat"
 }
 
 # wait_game_idle SECONDS: true once the main thread of the driven game waits for events (in poll)
