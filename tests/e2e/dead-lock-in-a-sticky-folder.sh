@@ -94,8 +94,11 @@ for case in "${cases[@]}"; do
     [[ $lock_mode == as-made ]] || as_account anna chmod "$lock_mode" "$LOCK"
     cp -p "$LOCK" "$E2E_WORK/anna.lock"
     lock_stat=$(stat -c '%U %a %i %s %Y' "$LOCK")
-    if [[ $lock_mode == 0600 ]]; then
-        ! as_account bela cat "$LOCK" >/dev/null 2>&1 || fail "bela may read anna's 0600 lock"
+    # The lock file as made is readable by everyone who may write the folder.
+    if as_account bela cat "$LOCK" >/dev/null 2>&1; then
+        [[ $lock_mode == as-made ]] || fail "bela may read anna's $lock_mode lock"
+    else
+        [[ $lock_mode != as-made ]] || fail "bela may not read anna's lock as her game made it"
     fi
     note "$lock_mode: anna's game died in its save, its lock stays ($lock_stat)"
 
@@ -108,7 +111,7 @@ for case in "${cases[@]}"; do
         fail "$lock_mode: Kilépés did not open the closing window"
     wait_active "$closing" 10 || fail "$lock_mode: the closing window did not become active"
     wait_game_idle $(((LOCK_BOUND_MS + SLACK_MS) / 1000)) ||
-        fail "$lock_mode: the closing window's read still busy after the lock's bound"
+        fail "$lock_mode: the closing window's read was still busy after the lock's bound"
     opened_ms=$(elapsed_ms "$started")
     xdotool type --delay 40 Bori
     cpu_at_enter=$(game_cpu_ms) busy_at_enter=$(game_busy_ms)
@@ -135,7 +138,8 @@ for case in "${cases[@]}"; do
     expect_file "$SAVED" "$lock_mode: bela's entry is not in the list"
     [[ $(stat -c '%U %G %a' "$LIST") == 'root root 666' ]] ||
         fail "$lock_mode: the list is now $(stat -c '%U %G %a' "$LIST"), not root's 0666"
-    cmp -s "$E2E_WORK/anna.lock" "$LOCK" && [[ $(stat -c '%U %a %i %s %Y' "$LOCK") == "$lock_stat" ]] ||
+    cmp -s "$E2E_WORK/anna.lock" "$LOCK" &&
+        [[ $(stat -c '%U %a %i %s %Y' "$LOCK") == "$lock_stat" ]] ||
         fail "$lock_mode: anna's lock file changed or went"
     [[ $(ls -A "$GAME_DIR" | tr '\n' ' ') == 'vurmalo.pont vurmalo.pont.lock ' ]] ||
         fail "$lock_mode: the folder holds $(ls -A "$GAME_DIR")"

@@ -379,9 +379,9 @@ click() {
 
 # wait_game_exit SECONDS [no-box]: waits for the game to end and sets GAME_STATUS to its exit
 # status, and GAME_CPU_MS and GAME_BUSY_MS to game_cpu_ms and game_busy_ms as last seen (empty
-# where it had ended before the first look); fails when it is still running after SECONDS. With "no-box" a message box of the
-# game fails at once: a failed save reports itself in a stop box, and the game ends only when it
-# is answered.
+# where it had ended before the first look); fails when it is still running after SECONDS. With
+# "no-box" a message box of the game fails at once: a failed save reports itself in a stop box,
+# and the game ends only when it is answered.
 wait_game_exit() {
     local deadline=$((SECONDS + $1)) cpu busy box
     GAME_CPU_MS= GAME_BUSY_MS=
@@ -389,8 +389,9 @@ wait_game_exit() {
         cpu=$(game_cpu_ms 2>/dev/null) && busy=$(game_busy_ms 2>/dev/null) &&
             GAME_CPU_MS=$cpu GAME_BUSY_MS=$busy
         ((SECONDS < deadline)) || fail "the game was still running after $1 s"
-        if [[ ${2:-} == no-box ]] && box=$(xdotool search --onlyvisible --all --pid "$E2E_GAME_PID" \
-            --name "$BOX_TITLE" 2>/dev/null | head -n 1) && [[ -n $box ]]; then
+        if [[ ${2:-} == no-box ]] &&
+            box=$(xdotool search --onlyvisible --all --pid "$E2E_GAME_PID" --name "$BOX_TITLE" \
+                2>/dev/null | head -n 1) && [[ -n $box ]]; then
             # With E2E_SHOT_DIR set, the box is kept there for its text.
             if [[ -n ${E2E_SHOT_DIR:-} ]]; then
                 sleep 0.5
