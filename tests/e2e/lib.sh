@@ -1,5 +1,6 @@
 # Helpers of the end-to-end tests: a private Xvfb, the game in an empty folder, xdotool input,
-# screenshots and pixel reads. Sourced by each test script; the caller passes the game binary.
+# screenshots and pixel reads, and games under throw-away accounts of their own (as root).
+# Sourced by each test script; the caller passes the game binary.
 # The package test sources it too, for fail, note, the cleanup on exit and start_xvfb.
 #
 # There is no window manager on the private server unless a script starts one (start_openbox),
@@ -24,6 +25,10 @@ E2E_GAME_PID=
 E2E_GAME_PIDS=()
 # Helper programs a script started, ended at the cleanup.
 E2E_HELPER_PIDS=()
+# Throw-away accounts and groups a script made (make_account, make_group), by the short name the
+# script uses for them; removed at the cleanup once their games have ended.
+declare -A E2E_ACCOUNTS=()
+declare -A E2E_GROUPS=()
 E2E_WORK=
 E2E_STARTED=$SECONDS
 
@@ -50,14 +55,21 @@ note() {
 }
 
 e2e_cleanup() {
-    local pid
+    local pid tries
     for pid in $E2E_GAME_PID "${E2E_GAME_PIDS[@]}" "${E2E_HELPER_PIDS[@]}" $E2E_OTHER_PID \
         $E2E_WM_PID $E2E_WESTON_PID $E2E_XVFB_PID; do
         if kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid" 2>/dev/null || true
+            # A game whose failed save waits in a message box answers SIGTERM with another one.
+            for ((tries = 0; tries < 50; ++tries)); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -KILL "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
         fi
     done
+    remove_accounts
     if [[ -n $E2E_WORK ]]; then
         rm -rf -- "$E2E_WORK"
     fi
@@ -296,10 +308,15 @@ use_hungarian_keyboard() {
     [[ $(setxkbmap -query | sed -n 's/^layout: *//p') == hu ]] || fail "the layout is not hu"
 }
 
-# start_game: starts the game in GAME_DIR, waits for its main window and gives it the focus.
+# start_game [ACCOUNT]: starts the game in GAME_DIR, under the account where one is named
+# (made by make_account, see as_account), waits for its main window and gives it the focus.
 # Sets E2E_GAME_PID and GAME_WIN; a game started before goes on running.
 start_game() {
-    (cd "$GAME_DIR" && exec "$GAME_BIN") >>"$E2E_WORK/game.log" 2>&1 &
+    if (($#)); then
+        (cd "$GAME_DIR" && exec_as_account "$1" "$GAME_BIN") >>"$E2E_WORK/game.log" 2>&1 &
+    else
+        (cd "$GAME_DIR" && exec "$GAME_BIN") >>"$E2E_WORK/game.log" 2>&1 &
+    fi
     E2E_GAME_PID=$!
     E2E_GAME_PIDS+=("$E2E_GAME_PID")
     GAME_WIN=$(wait_window_of "$E2E_GAME_PID" "$MAIN_TITLE" 20) ||
@@ -360,17 +377,60 @@ click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# wait_game_exit SECONDS: waits for the game to end and sets GAME_STATUS to its exit status;
-# fails when it is still running after SECONDS.
+# wait_game_exit SECONDS [no-box]: waits for the game to end and sets GAME_STATUS to its exit
+# status, and GAME_CPU_MS and GAME_BUSY_MS to game_cpu_ms and game_busy_ms as last seen (empty
+# where it had ended before the first look); fails when it is still running after SECONDS. With
+# "no-box" a message box of the game fails at once: a failed save reports itself in a stop box,
+# and the game ends only when it is answered.
 wait_game_exit() {
-    local deadline=$((SECONDS + $1))
+    local deadline=$((SECONDS + $1)) cpu busy box
+    GAME_CPU_MS= GAME_BUSY_MS=
     while game_alive; do
+        cpu=$(game_cpu_ms 2>/dev/null) && busy=$(game_busy_ms 2>/dev/null) &&
+            GAME_CPU_MS=$cpu GAME_BUSY_MS=$busy
         ((SECONDS < deadline)) || fail "the game was still running after $1 s"
+        if [[ ${2:-} == no-box ]] &&
+            box=$(xdotool search --onlyvisible --all --pid "$E2E_GAME_PID" --name "$BOX_TITLE" \
+                2>/dev/null | head -n 1) && [[ -n $box ]]; then
+            # With E2E_SHOT_DIR set, the box is kept there for its text.
+            if [[ -n ${E2E_SHOT_DIR:-} ]]; then
+                sleep 0.5
+                timeout 10 import -window "$box" "$E2E_SHOT_DIR/$(basename "$0" .sh)-box.png" \
+                    2>/dev/null || true
+            fi
+            fail "the game shows a message box instead of ending"
+        fi
         sleep 0.05
     done
     GAME_STATUS=0
     wait "$E2E_GAME_PID" || GAME_STATUS=$?
     E2E_GAME_PID=
+}
+
+# open_closing_window: "Kilépés" in the driven game; sets CLOSING_WIN, activated.
+open_closing_window() {
+    activate_window "$GAME_WIN"
+    click "$GAME_WIN" $KILEPES_X $KILEPES_Y
+    CLOSING_WIN=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
+        fail "Kilépés did not open the closing window"
+    wait_active "$CLOSING_WIN" 10 || fail "the closing window did not become active"
+}
+
+# save_and_end [SECONDS]: Enter in the active closing window of the driven game, which saves the
+# list and ends the game with 0 within the time (15 s unless given).
+save_and_end() {
+    xdotool key Return
+    wait_game_exit "${1:-15}" no-box
+    [[ $GAME_STATUS == 0 ]] || fail "a game ended with status $GAME_STATUS"
+}
+
+# expect_file BYTES WHAT: the list file of GAME_DIR holds exactly the bytes (printf's escapes).
+expect_file() {
+    printf "$1" >"$E2E_WORK/expected.pont"
+    cmp "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
+        od -c "$GAME_DIR/vurmalo.pont" >&2
+        fail "$2"
+    }
 }
 
 # screenshot ID FILE
@@ -465,4 +525,141 @@ lose_round() {
 # box_gone ID: the window is no longer on the screen (hidden or destroyed).
 box_gone() {
     ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# e2e_skip REASON: ends the script as skipped (CTest's SKIP_RETURN_CODE 77), with the reason on
+# the line after "Skipped" for the summary of ./check.
+e2e_skip() {
+    printf '%s: Skipped\n%s\n' "$(basename "$0")" "$1"
+    exit 77
+}
+
+# need_accounts: skips the script where it cannot make the accounts of its players, which takes
+# root, useradd and setpriv.
+need_accounts() {
+    [[ $(id -u) -eq 0 ]] || e2e_skip "needs root to make the players' accounts"
+    local tool
+    for tool in useradd userdel groupadd groupdel setpriv; do
+        command -v "$tool" >/dev/null || e2e_skip "missing tool for the players' accounts: $tool"
+    done
+}
+
+# account SHORT, group SHORT: the system's name of an account or a group the script made. The
+# names carry the script's process number, so that scripts running at the same time, and
+# accounts the machine has, never meet.
+account() {
+    echo "${E2E_ACCOUNTS[$1]}"
+}
+group() {
+    echo "${E2E_GROUPS[$1]}"
+}
+
+# retry_passwd COMMAND...: useradd and its kin refuse to run while another one holds the account
+# files (status 1 or 10, "cannot lock"); other tests may make accounts at the same moment.
+retry_passwd() {
+    local try status
+    for try in {1..40}; do
+        status=0
+        "$@" 2>"$E2E_WORK/passwd.log" || status=$?
+        if ((status == 0)) || ! grep -q 'lock' "$E2E_WORK/passwd.log"; then
+            cat "$E2E_WORK/passwd.log" >&2
+            return "$status"
+        fi
+        sleep 0.25
+    done
+    cat "$E2E_WORK/passwd.log" >&2
+    return 1
+}
+
+# make_group SHORT: a new group, removed at the cleanup.
+make_group() {
+    local name=$1-$$
+    retry_passwd groupadd "$name" || fail "groupadd $name failed"
+    E2E_GROUPS[$1]=$name
+}
+
+# make_account SHORT [GROUP]: a new account with a group of its own, member of the group the
+# script made under the short name GROUP, and a home folder and a runtime folder of its own in the
+# work folder (no password, no login shell). Its games see the test's X server, which takes any
+# local client: the private server runs without access control.
+make_account() {
+    local name=$1-$$ home=$E2E_WORK/home/$1
+    local groups=()
+    [[ $# -lt 2 ]] || groups=(--groups "$(group "$2")")
+    # Other accounts must pass through the work folder to their homes and game folders.
+    chmod 0711 "$E2E_WORK"
+    mkdir -p "$E2E_WORK/home"
+    retry_passwd useradd --system --user-group --no-create-home --home-dir "$home" \
+        --shell /usr/sbin/nologin "${groups[@]}" "$name" || fail "useradd $name failed"
+    E2E_ACCOUNTS[$1]=$name
+    mkdir -m 0700 "$home" "$home/runtime"
+    chown -R "$name:$name" "$home"
+}
+
+# remove_accounts: the accounts and groups the script made, once nothing runs under them.
+remove_accounts() {
+    local short
+    for short in "${!E2E_ACCOUNTS[@]}"; do
+        retry_passwd userdel "${E2E_ACCOUNTS[$short]}" ||
+            echo "WARNING: the account ${E2E_ACCOUNTS[$short]} is left" >&2
+        unset "E2E_ACCOUNTS[$short]"
+    done
+    for short in "${!E2E_GROUPS[@]}"; do
+        retry_passwd groupdel "${E2E_GROUPS[$short]}" ||
+            echo "WARNING: the group ${E2E_GROUPS[$short]} is left" >&2
+        unset "E2E_GROUPS[$short]"
+    done
+}
+
+# exec_as_account SHORT COMMAND...: runs the command in place of this shell under the account,
+# with its groups, its home and runtime folders and Debian's default umask 022, as its player's
+# desktop would start it.
+exec_as_account() {
+    local name home
+    name=$(account "$1")
+    home=$E2E_WORK/home/$1
+    shift
+    umask 022
+    HOME=$home XDG_RUNTIME_DIR=$home/runtime USER=$name LOGNAME=$name \
+        exec setpriv --reuid="$name" --regid="$name" --init-groups -- "$@"
+}
+
+# as_account SHORT COMMAND...: the same in a process of its own; its status is the command's.
+as_account() {
+    (exec_as_account "$@")
+}
+
+# game_cpu_ms: the processor time the driven game has used so far, in milliseconds.
+game_cpu_ms() {
+    awk -v tick="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print int(($12 + $13) * 1000 / tick) }' \
+        "/proc/$E2E_GAME_PID/stat"
+}
+
+# game_busy_ms: how long the main thread of the driven game has wanted a processor so far, in
+# milliseconds: the time it ran and the time it waited in the run queue. A thread that spins is
+# busy all the time even where others keep the processors; one that sleeps between its tries is not.
+game_busy_ms() {
+    awk '{ print int(($1 + $2) / 1000000) }' "/proc/$E2E_GAME_PID/schedstat"
+}
+
+# wait_game_idle SECONDS: true once the main thread of the driven game waits for events (in poll)
+# at three looks in a row, 50 ms apart: the work of the events before is done.
+wait_game_idle() {
+    local deadline=$((SECONDS + $1)) seen=0
+    while ((seen < 3)); do
+        ((SECONDS < deadline)) || return 1
+        game_alive || fail "the game ended unexpectedly"
+        if [[ $(cat "/proc/$E2E_GAME_PID/wchan" 2>/dev/null) == *poll* ]]; then
+            seen=$((seen + 1))
+        else
+            seen=0
+        fi
+        sleep 0.05
+    done
+}
+
+# elapsed_ms START: the milliseconds since START, a value of EPOCHREALTIME.
+elapsed_ms() {
+    local now=$EPOCHREALTIME
+    echo $(((${now//[.,]/} - ${1//[.,]/}) / 1000))
 }

@@ -9,24 +9,6 @@ e2e_begin "$@"
 use_hungarian_keyboard
 start_openbox
 
-# open_closing_window: "Kilépés" in the driven game; sets CLOSING_WIN, activated.
-open_closing_window() {
-    activate_window "$GAME_WIN"
-    click "$GAME_WIN" $KILEPES_X $KILEPES_Y
-    CLOSING_WIN=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
-        fail "Kilépés did not open the closing window"
-    wait_active "$CLOSING_WIN" 10 || fail "the closing window did not become active"
-}
-
-# expect_file BYTES WHAT: the list file holds exactly the bytes.
-expect_file() {
-    printf "$1" >"$E2E_WORK/expected.pont"
-    cmp "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
-        od -c "$GAME_DIR/vurmalo.pont" >&2
-        fail "$2"
-    }
-}
-
 # start_two_games LIST: the list in the folder, then game A and game B started in it.
 start_two_games() {
     printf "$1" >"$GAME_DIR/vurmalo.pont"
@@ -34,13 +16,6 @@ start_two_games() {
     a_pid=$E2E_GAME_PID a_win=$GAME_WIN
     start_game
     b_pid=$E2E_GAME_PID b_win=$GAME_WIN
-}
-
-# save_and_end: Enter in the active closing window of the driven game; it ends with 0.
-save_and_end() {
-    xdotool key Return
-    wait_game_exit 15
-    [[ $GAME_STATUS == 0 ]] || fail "a game ended with status $GAME_STATUS"
 }
 
 # 1. Both save. B (total 0, no round played) takes place 4 of the list it read; A then loses a
