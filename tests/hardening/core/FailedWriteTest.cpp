@@ -310,7 +310,7 @@ TEST_P(FailedWriteTest, AFailedCallFailsTheSaveAndKeepsTheOldList) {
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
-        EXPECT_EQ(strays(), QStringList{});
+        EXPECT_EQ(strays().join(QStringLiteral(", ")).toStdString(), "");
     }
 }
 

@@ -280,7 +280,7 @@ void SaveFaultTest::killSavesAtRandomMoments(KilledSave how) {
     std::cout << "[ figures  ] " << left.size() - locks.size() << " temporary files and "
               << locks.size() << " lock files left by the kills\n";
     if (how == KilledSave::InPlace) {
-        EXPECT_EQ(left, QStringList{});
+        EXPECT_EQ(left.join(QStringLiteral(", ")).toStdString(), "");
     }
     EXPECT_LE(left.size() - locks.size(), kills);
     EXPECT_LE(locks.size(), 1);
@@ -291,7 +291,21 @@ void SaveFaultTest::killSavesAtRandomMoments(KilledSave how) {
         }
     }
 
-    // Leftovers do not stand in the way of the next saves, and a dead game's lock is gone after.
+    // A kill between naming the temporary file and the replacement leaves it under its name;
+    // the kills above rarely land there, so one such file is put beside the list as well, with a
+    // file of the player's own whose name is close to it.
+    const QString killedSaves = dir().filePath(QStringLiteral("vurmalo.pont.0123456789xyz.tmp"));
+    const QString playersOwn = dir().filePath(QStringLiteral("vurmalo.pont.masolat.tmp"));
+    if (how == KilledSave::Replacing) {
+        for (const QString& path : {killedSaves, playersOwn}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytesB.left(20)), 20);
+        }
+    }
+
+    // Leftovers do not stand in the way of the next saves, and they and a dead game's lock are
+    // gone after: only the player's own file stays.
     const std::optional<QByteArray> after = asSaver([this] {
         QByteArray lines;
         for (const TopList& list : {listB(), listA()}) {
@@ -314,10 +328,9 @@ void SaveFaultTest::killSavesAtRandomMoments(KilledSave how) {
     const TopListRead read = TopListaBeolvasas(dir());
     ASSERT_FALSE(read.error.has_value());
     EXPECT_EQ(read.list, listA());
-    for (const QString& name : strays()) {
-        EXPECT_TRUE(left.contains(name)) << "a successful save left " << name.toStdString();
-        EXPECT_NE(name, QStringLiteral("vurmalo.pont.lock")) << "a dead game's lock stayed";
-    }
+    const QString expectedLeft =
+        how == KilledSave::Replacing ? QFileInfo(playersOwn).fileName() : QString();
+    EXPECT_EQ(strays().join(QStringLiteral(", ")).toStdString(), expectedLeft.toStdString());
 }
 
 TEST_F(SaveFaultTest, SavesKilledAtRandomMomentsLeaveOneWholeList) {
