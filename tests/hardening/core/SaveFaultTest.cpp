@@ -314,8 +314,7 @@ void SaveFaultTest::killSavesAtRandomMoments(KilledSave how) {
             if (error || read.error) {
                 lines += (error ? error : read.error)->message.toUtf8();
             } else {
-                lines +=
-                    read.list == list ? "saved and read back" : "saved, another list read back";
+                lines += read.list == list ? "saved and read back" : "another list read back";
             }
             lines += '\n';
         }

@@ -185,6 +185,17 @@ struct Options {
     _exit(WEXITSTATUS(status));
 }
 
+// How the run's summary line names the computers the folders are saved from.
+[[nodiscard]] const char* computersOf(const Options& options) {
+    if (options.otherComputer) {
+        return ", each but the first as another computer";
+    }
+    if (options.sameHostName) {
+        return ", each but the first as another computer of the same name";
+    }
+    return "";
+}
+
 [[nodiscard]] TopList expectedList(const Options& options) {
     std::vector<std::pair<int, int>> all;  // total, process
     for (int process = 0; process < options.processes; ++process) {
@@ -267,12 +278,8 @@ int main(int argc, char* argv[]) {
         std::fputs("too few saves to fill the list\n", stderr);
         return 2;
     }
-    const char* computers = options.otherComputer ? ", each but the first as another computer"
-                            : options.sameHostName
-                                ? ", each but the first as another computer of the same name"
-                                : "";
     std::printf("seed %u: %d processes, %d saves each, %zu folders%s\n", options.seed,
-                options.processes, options.saves, options.dirs.size(), computers);
+                options.processes, options.saves, options.dirs.size(), computersOf(options));
     std::fflush(stdout);
     if (const std::optional<FileError> error = AlapTopListaKiiras(options.dirs.front())) {
         std::fprintf(stderr, "%s\n", qPrintable(error->message));
