@@ -27,10 +27,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -111,6 +113,39 @@ constexpr char typedName[] = "Ödön";
     return formatSaved(ranked);
 }
 
+// The saving program and the failing library, copied where any user may run them: the build
+// folder may lie in a home folder that another user cannot enter. Both link only the system's
+// libraries.
+struct Programs {
+    std::string saver;
+    std::string library;
+};
+
+[[nodiscard]] const std::optional<Programs>& programsForAnyone() {
+    static const QTemporaryDir folder;
+    static const std::optional<Programs> programs = []() -> std::optional<Programs> {
+        const QFileDevice::Permissions anyoneRuns =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+            QFileDevice::ExeOther;
+        if (!folder.isValid() || !QFile::setPermissions(folder.path(), anyoneRuns)) {
+            return std::nullopt;
+        }
+        Programs copies;
+        for (auto [from, to] : {std::pair{VURMALO_SAVE_ONCE, &copies.saver},
+                                std::pair{VURMALO_FAILING_WRITES, &copies.library}}) {
+            const QString source = QString::fromUtf8(from);
+            const QString copy = folder.filePath(QFileInfo(source).fileName());
+            if (!QFile::copy(source, copy) || !QFile::setPermissions(copy, anyoneRuns)) {
+                return std::nullopt;
+            }
+            *to = copy.toStdString();
+        }
+        return copies;
+    }();
+    return programs;
+}
+
 // What one run of the saving program gave.
 struct SaveRun {
     int status = -1;
@@ -136,6 +171,8 @@ class FailedWriteTest : public testing::TestWithParam<Params> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp_.isValid());
+        ASSERT_TRUE(programsForAnyone().has_value())
+            << "the saving program and the failing library could not be copied";
         const Folder& where = std::get<1>(GetParam());
         if (where.anotherSaver && geteuid() == 0) {
             saver_ = getpwnam("nobody");
@@ -190,7 +227,8 @@ protected:
     // Runs the saving program with the failing library in front of the C library, as the saver,
     // under a watchdog: a save that hangs is killed and fails the case.
     [[nodiscard]] SaveRun save(const Fault& fault, const std::string& writer) const {
-        std::vector<std::string> args = {VURMALO_SAVE_ONCE, writer, temp_.path().toStdString()};
+        const Programs& programs = *programsForAnyone();
+        std::vector<std::string> args = {programs.saver, writer, temp_.path().toStdString()};
         if (writer != "AlapTopListaKiiras") {
             args.insert(args.end(), {total, typedName});
         }
@@ -213,7 +251,7 @@ protected:
         const char* asan = std::getenv("ASAN_OPTIONS");
         env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
                       (asan != nullptr && *asan != '\0' ? ":" : "") + "verify_asan_link_order=0");
-        env.push_back(std::string("LD_PRELOAD=") + VURMALO_FAILING_WRITES);
+        env.push_back("LD_PRELOAD=" + programs.library);
         env.push_back(std::string("VURMALO_FAIL_CALL=") + fault.call);
         env.push_back(std::string("VURMALO_FAIL_ERROR=") + fault.error);
         env.push_back("VURMALO_FAIL_FOLDER=" + temp_.path().toStdString());
