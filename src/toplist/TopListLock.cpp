@@ -234,13 +234,13 @@ TopListLock::Attempt TopListLock::createLockFile() {
         if (error == EEXIST) {
             return Attempt::HeldByAnother;
         }
+        // The folder takes no new file. EPERM is the unclear answer above, looked into below.
+        if ((refusedByFolder(error) && error != EPERM) || error == ENOSPC || error == EDQUOT) {
+            return Attempt::Unusable;
+        }
         struct stat info = {};
         if (lstat(lockPath_.constData(), &info) == 0) {
             return Attempt::HeldByAnother;
-        }
-        // The folder takes no new file; the unclear answer is tried again.
-        if ((refusedByFolder(error) && error != EPERM) || error == ENOSPC || error == EDQUOT) {
-            return Attempt::Unusable;
         }
         if (failure + 1 == unclearFailures) {
             return Attempt::Unusable;
