@@ -88,8 +88,13 @@ struct Options {
     return QStringLiteral("Gép%1 %2").arg(process).arg(total);
 }
 
+// How long a game's process may run before its watchdog ends it, so that a hang fails the run
+// instead of stopping it: well within the test's own time limit.
+constexpr unsigned watchdogSeconds = 240;
+
 // One game's run of saves; the exit status of its process.
 [[nodiscard]] int saveMany(const Options& options, int process) {
+    alarm(watchdogSeconds);
     const QDir& dir = options.dirs[static_cast<std::size_t>(process) % options.dirs.size()];
     std::mt19937 random(options.seed + static_cast<unsigned>(process));
     std::vector<int> totals;
