@@ -234,8 +234,8 @@ TopListLock::Attempt TopListLock::createLockFile() {
         if (error == EEXIST) {
             return Attempt::HeldByAnother;
         }
-        // The folder takes no new file.
-        if (refusedByFolder(error) || error == ENOSPC || error == EDQUOT) {
+        // The folder takes no new file. EPERM is the unclear answer above, looked into below.
+        if ((refusedByFolder(error) && error != EPERM) || error == ENOSPC || error == EDQUOT) {
             return Attempt::Unusable;
         }
         struct stat info = {};

@@ -57,9 +57,14 @@ struct Writer {
     };
 }
 
+enum class KilledSave;
+
 class SaveFaultTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(temp_.isValid()); }
+    void TearDown() override { chmod(QFile::encodeName(temp_.path()).constData(), 0700); }
+
+    void killSavesAtRandomMoments(KilledSave how);
 
     [[nodiscard]] QDir dir() const { return QDir(temp_.path()); }
     [[nodiscard]] QString filePath() const {
@@ -91,104 +96,21 @@ void expectWriteError(const std::optional<FileError>& error, const char* writer)
         << writer << ": " << error->message.toStdString();
 }
 
-// A save killed at any moment leaves the file as the old list or the new one, never a mix or a
-// cut-off file; the killed save's temporary file or lock may remain, and later saves must not
-// mind it: the lock of a game that ended is taken over and then gone.
-TEST_F(SaveFaultTest, SavesKilledAtRandomMomentsLeaveOneWholeList) {
-    constexpr int savesPerChild = 400;
-    constexpr int wantedKills = 300;
-    // The kills usually land within seconds; a sanitizer build forks slowly (about 0.15 s a
-    // kill on a busy machine), so the budget leaves room for the wanted kills there too.
-    constexpr auto timeBudget = std::chrono::seconds(60);
-    const QByteArray bytesA = formatSaved(listA());
-    const QByteArray bytesB = formatSaved(listB());
-    ASSERT_FALSE(TopListaFileKiiras(dir(), listA()).has_value());
-
-    // How long one save takes here, so the kills fall anywhere in a child's run of saves.
-    const auto calibrationStart = Clock::now();
-    for (int i = 0; i < 50; ++i) {
-        ASSERT_FALSE(TopListaFileKiiras(dir(), i % 2 == 0 ? listB() : listA()).has_value());
-    }
-    const auto perSave = (Clock::now() - calibrationStart) / 50;
-    const auto longestDelay = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::min<Clock::duration>(perSave * savesPerChild, std::chrono::milliseconds(20)));
-
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<long> delay(0, longestDelay.count());
-    int kills = 0;
-    int finished = 0;
-    const auto deadline = Clock::now() + timeBudget;
-    while (kills < wantedKills && Clock::now() < deadline) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0) << "fork failed";
-        if (child == 0) {
-            for (int i = 0; i < savesPerChild; ++i) {
-                if (auto e = TopListaFileKiiras(dir(), i % 2 == 0 ? listB() : listA())) {
-                    std::cerr << "CHILD " << e->message.toStdString() << std::endl;
-                    _exit(2);
-                }
-            }
-            _exit(0);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        if (WIFSIGNALED(status)) {
-            ASSERT_EQ(WTERMSIG(status), SIGKILL);
-            ++kills;
-        } else {
-            ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_EQ(WEXITSTATUS(status), 0) << "a save failed in the child";
-            ++finished;
-        }
-        const QByteArray bytes = fileBytes();
-        ASSERT_TRUE(bytes == bytesA || bytes == bytesB)
-            << "after kill " << kills << " the file holds " << bytes.size()
-            << " bytes: " << bytes.toStdString();
-        const TopListRead read = TopListaBeolvasas(dir());
-        ASSERT_FALSE(read.error.has_value()) << read.error->message.toStdString();
-        ASSERT_TRUE(read.list == listA() || read.list == listB());
-    }
-    std::cout << "[ figures  ] " << kills << " saves killed, " << finished
-              << " children finished unkilled, one save took "
-              << std::chrono::duration_cast<std::chrono::microseconds>(perSave).count()
-              << " us, kill delays up to " << longestDelay.count() << " us\n";
-    EXPECT_GE(kills, wantedKills / 2) << "too few kills landed within the time budget";
-
-    // At most one temporary file per killed save, each next to the list and no larger than it,
-    // and at most the lock of the last killed save.
-    const QStringList left = strays();
-    const QStringList locks = left.filter(QStringLiteral("vurmalo.pont.lock"));
-    std::cout << "[ figures  ] " << left.size() - locks.size() << " temporary files and "
-              << locks.size() << " lock files left by the kills\n";
-    EXPECT_LE(left.size() - locks.size(), kills);
-    EXPECT_LE(locks.size(), 1);
-    for (const QString& name : left) {
-        EXPECT_TRUE(name.startsWith(QStringLiteral("vurmalo.pont."))) << name.toStdString();
-        if (!locks.contains(name)) {
-            EXPECT_LE(QFileInfo(dir().filePath(name)).size(), bytesB.size()) << name.toStdString();
-        }
-    }
-
-    // Leftovers do not stand in the way of the next saves, and a dead game's lock is gone after.
-    for (const TopList& list : {listB(), listA()}) {
-        ASSERT_FALSE(TopListaFileKiiras(dir(), list).has_value());
-        const TopListRead read = TopListaBeolvasas(dir());
-        ASSERT_FALSE(read.error.has_value());
-        EXPECT_EQ(read.list, list);
-    }
-    for (const QString& name : strays()) {
-        EXPECT_TRUE(left.contains(name)) << "a successful save left " << name.toStdString();
-        EXPECT_NE(name, QStringLiteral("vurmalo.pont.lock")) << "a dead game's lock stayed";
-    }
+// Gives up root for the user "nobody" in a child process; false where that cannot be done.
+[[nodiscard]] bool becomeNobody() {
+    const passwd* nobody = getpwnam("nobody");
+    return nobody != nullptr && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 &&
+           setuid(nobody->pw_uid) == 0;
 }
+
+// How long a child process may run before its watchdog ends it: a save that hangs then fails
+// the test instead of stopping it.
+constexpr unsigned watchdogSeconds = 60;
 
 // Runs the given work in a child process that has given up root for the user "nobody", and gives
 // back what the work returned. Permission bits stop only a user who is not root.
 [[nodiscard]] std::optional<QByteArray> runAsNobody(const std::function<QByteArray()>& work) {
-    const passwd* nobody = getpwnam("nobody");
-    if (nobody == nullptr) {
+    if (getpwnam("nobody") == nullptr) {
         return std::nullopt;
     }
     int pipeEnds[2];
@@ -198,10 +120,10 @@ TEST_F(SaveFaultTest, SavesKilledAtRandomMomentsLeaveOneWholeList) {
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
-        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
-            setuid(nobody->pw_uid) != 0) {
+        if (!becomeNobody()) {
             _exit(3);
         }
+        alarm(watchdogSeconds);
         const QByteArray answer = work();
         const bool written = write(pipeEnds[1], answer.constData(),
                                    static_cast<std::size_t>(answer.size())) == answer.size();
@@ -221,6 +143,201 @@ TEST_F(SaveFaultTest, SavesKilledAtRandomMomentsLeaveOneWholeList) {
         return std::nullopt;
     }
     return answer;
+}
+
+// How the saves that are killed write the list: through a temporary file that replaces it, or
+// in place, in a folder that takes no new file from the saver (as root, the saver is nobody).
+enum class KilledSave { Replacing, InPlace };
+
+// Whether the file holds one whole list of the two: either as written, or, where the list is
+// written in place, the new one still followed by the rest of the longer old one, which the
+// reader does not read.
+[[nodiscard]] bool oneWholeList(const QByteArray& bytes, const QByteArray& a, const QByteArray& b,
+                                KilledSave how) {
+    if (bytes == a || bytes == b) {
+        return true;
+    }
+    const auto overLonger = [](const QByteArray& shorter, const QByteArray& longer) {
+        return shorter.size() < longer.size() ? shorter + longer.mid(shorter.size()) : shorter;
+    };
+    return how == KilledSave::InPlace && (bytes == overLonger(a, b) || bytes == overLonger(b, a));
+}
+
+// A save killed at any moment leaves the file as the old list or the new one, never a mix or a
+// cut-off file; the killed save's temporary file or lock may remain, and later saves must not
+// mind it: the lock of a game that ended is taken over and then gone. Saved in place, the file
+// may hold the new list followed by the rest of the old one, and nothing else is ever left in
+// the folder.
+void SaveFaultTest::killSavesAtRandomMoments(KilledSave how) {
+    constexpr int savesPerChild = 400;
+    constexpr int wantedKills = 300;
+    // The kills usually land within seconds; a sanitizer build forks slowly (about 0.15 s a
+    // kill on a busy machine), so the budget leaves room for the wanted kills there too.
+    constexpr auto timeBudget = std::chrono::seconds(60);
+    const QByteArray bytesA = formatSaved(listA());
+    const QByteArray bytesB = formatSaved(listB());
+    ASSERT_NE(bytesA.size(), bytesB.size());
+    ASSERT_FALSE(TopListaFileKiiras(dir(), listA()).has_value());
+
+    // In place, the saver may write the list but make nothing in the folder; root may do both,
+    // so the saves then run as nobody, in child processes.
+    const bool asNobody = how == KilledSave::InPlace && geteuid() == 0;
+    const QByteArray folder = QFile::encodeName(dir().path());
+    if (asNobody) {
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr) {
+            GTEST_SKIP() << "there is no user nobody to save as";
+        }
+        ASSERT_EQ(chown(QFile::encodeName(filePath()).constData(), nobody->pw_uid, nobody->pw_gid),
+                  0);
+    }
+    if (how == KilledSave::InPlace) {
+        ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+    }
+    const auto asSaver = [asNobody](const std::function<QByteArray()>& work) {
+        return asNobody ? runAsNobody(work) : std::optional<QByteArray>(work());
+    };
+    const auto saveInTurn = [this](int i) {
+        return TopListaFileKiiras(dir(), i % 2 == 0 ? listB() : listA());
+    };
+
+    // How long one save takes here, so the kills fall anywhere in a child's run of saves.
+    const std::optional<QByteArray> calibration = asSaver([&saveInTurn] {
+        const auto start = Clock::now();
+        for (int i = 0; i < 50; ++i) {
+            if (auto e = saveInTurn(i)) {
+                return e->message.toUtf8();
+            }
+        }
+        return QByteArray::number(static_cast<qint64>(
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count() /
+            50));
+    });
+    ASSERT_TRUE(calibration.has_value()) << "the calibrating child failed";
+    bool measured = false;
+    const auto perSave = std::chrono::microseconds(calibration->toLongLong(&measured));
+    ASSERT_TRUE(measured) << calibration->toStdString();
+    const auto longestDelay = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::min<Clock::duration>(perSave * savesPerChild, std::chrono::milliseconds(20)));
+
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> delay(0, longestDelay.count());
+    int kills = 0;
+    int finished = 0;
+    // How often a kill left the new list followed by the rest of the old one.
+    int followedByOld = 0;
+    const auto deadline = Clock::now() + timeBudget;
+    while (kills < wantedKills && Clock::now() < deadline) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0) << "fork failed";
+        if (child == 0) {
+            if (asNobody && !becomeNobody()) {
+                _exit(3);
+            }
+            alarm(watchdogSeconds);
+            for (int i = 0; i < savesPerChild; ++i) {
+                if (auto e = saveInTurn(i)) {
+                    std::cerr << "CHILD " << e->message.toStdString() << std::endl;
+                    _exit(2);
+                }
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status)) {
+            ASSERT_NE(WTERMSIG(status), SIGALRM) << "a save hung until the watchdog ended it";
+            ASSERT_EQ(WTERMSIG(status), SIGKILL);
+            ++kills;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "a save failed in the child";
+            ++finished;
+        }
+        const QByteArray bytes = fileBytes();
+        if (bytes != bytesA && bytes != bytesB) {
+            ++followedByOld;
+        }
+        ASSERT_TRUE(oneWholeList(bytes, bytesA, bytesB, how))
+            << "after kill " << kills << " the file holds " << bytes.size()
+            << " bytes: " << bytes.toStdString();
+        const TopListRead read = TopListaBeolvasas(dir());
+        ASSERT_FALSE(read.error.has_value()) << read.error->message.toStdString();
+        ASSERT_TRUE(read.list == listA() || read.list == listB());
+    }
+    std::cout << "[ figures  ] " << kills << " saves killed, " << finished
+              << " children finished unkilled, one save took " << perSave.count()
+              << " us, kill delays up to " << longestDelay.count() << " us; " << followedByOld
+              << " kills left a new list followed by the rest of the old one\n";
+    EXPECT_GE(kills, wantedKills / 2) << "too few kills landed within the time budget";
+
+    // At most one temporary file per killed save, each next to the list and no larger than it,
+    // and at most the lock of the last killed save. A save in place makes no file at all.
+    const QStringList left = strays();
+    const QStringList locks = left.filter(QStringLiteral("vurmalo.pont.lock"));
+    std::cout << "[ figures  ] " << left.size() - locks.size() << " temporary files and "
+              << locks.size() << " lock files left by the kills\n";
+    if (how == KilledSave::InPlace) {
+        EXPECT_EQ(left.join(QStringLiteral(", ")).toStdString(), "");
+    }
+    EXPECT_LE(left.size() - locks.size(), kills);
+    EXPECT_LE(locks.size(), 1);
+    for (const QString& name : left) {
+        EXPECT_TRUE(name.startsWith(QStringLiteral("vurmalo.pont."))) << name.toStdString();
+        if (!locks.contains(name)) {
+            EXPECT_LE(QFileInfo(dir().filePath(name)).size(), bytesB.size()) << name.toStdString();
+        }
+    }
+
+    // A kill between naming the temporary file and the replacement leaves it under its name;
+    // the kills above rarely land there, so one such file is put beside the list as well, with a
+    // file of the player's own whose name is close to it.
+    const QString killedSaves = dir().filePath(QStringLiteral("vurmalo.pont.0123456789xyz.tmp"));
+    const QString playersOwn = dir().filePath(QStringLiteral("vurmalo.pont.masolat.tmp"));
+    if (how == KilledSave::Replacing) {
+        for (const QString& path : {killedSaves, playersOwn}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytesB.left(20)), 20);
+        }
+    }
+
+    // Leftovers do not stand in the way of the next saves, and they and a dead game's lock are
+    // gone after: only the player's own file stays.
+    const std::optional<QByteArray> after = asSaver([this] {
+        QByteArray lines;
+        for (const TopList& list : {listB(), listA()}) {
+            const std::optional<FileError> error = TopListaFileKiiras(dir(), list);
+            const TopListRead read = TopListaBeolvasas(dir());
+            if (error || read.error) {
+                lines += (error ? error : read.error)->message.toUtf8();
+            } else {
+                lines += read.list == list ? "saved and read back" : "another list read back";
+            }
+            lines += '\n';
+        }
+        return lines;
+    });
+    ASSERT_EQ(chmod(folder.constData(), 0700), 0);
+    ASSERT_TRUE(after.has_value()) << "the saving child failed";
+    EXPECT_EQ(*after, "saved and read back\nsaved and read back\n");
+    EXPECT_EQ(fileBytes(), bytesA);
+    const TopListRead read = TopListaBeolvasas(dir());
+    ASSERT_FALSE(read.error.has_value());
+    EXPECT_EQ(read.list, listA());
+    const QString expectedLeft =
+        how == KilledSave::Replacing ? QFileInfo(playersOwn).fileName() : QString();
+    EXPECT_EQ(strays().join(QStringLiteral(", ")).toStdString(), expectedLeft.toStdString());
+}
+
+TEST_F(SaveFaultTest, SavesKilledAtRandomMomentsLeaveOneWholeList) {
+    killSavesAtRandomMoments(KilledSave::Replacing);
+}
+
+TEST_F(SaveFaultTest, SavesInPlaceKilledAtRandomMomentsLeaveOneWholeList) {
+    killSavesAtRandomMoments(KilledSave::InPlace);
 }
 
 // The outcome of every writer, one line each: "ok" or the error message; then the read.

@@ -1,33 +1,36 @@
 #!/usr/bin/env bash
 # One top list in a network folder that two computers mount:
 #
-#   shared-folder-over-sshfs.sh STRESS_BINARY SSHD SSHFS
+#   shared-folder-over-sshfs.sh STRESS_BINARY SSHD SSHFS [--other-computer | --same-host-name]
 #
 # An SSH server on the loopback address serves one folder, sshfs mounts it twice, and the
 # shared-save stress test saves through both mounts at once; the processes of the second mount
-# run under another computer name, so their locks count as another computer's. The folder must
-# then hold the five highest totals and nothing but the list. Needs root (the SSH server's
-# privilege separation, the other computer name) and /dev/fuse; without them it is skipped
-# (exit 77) with the reason.
+# run as another computer: under another computer name (--other-computer, the default), or under
+# this computer's name in a process namespace of their own (--same-host-name), as on cloned
+# computers, where a live game's lock names a process number that does not run on the other. The
+# folder must then hold the five highest totals and nothing but the list. Needs root (the SSH
+# server's privilege separation, the other computer's namespace) and /dev/fuse; without them it
+# is skipped (exit 77) with the reason.
 #
 # Both mounts read the file sizes afresh at every opening (no attribute or entry cache), as a
 # network folder of NFS (close-to-open) or SMB does: sshfs by default keeps sizes for seconds, and
 # then a file replaced through the other mount reads cut at its old size.
 set -euo pipefail
 
-[[ $# -eq 3 ]] || {
-    echo "usage: $0 STRESS_BINARY SSHD SSHFS" >&2
+[[ $# -eq 3 || ($# -eq 4 && ($4 == --other-computer || $4 == --same-host-name)) ]] || {
+    echo "usage: $0 STRESS_BINARY SSHD SSHFS [--other-computer | --same-host-name]" >&2
     exit 2
 }
 stress=$1
 sshd=$2
 sshfs=$3
+computer=${4:---other-computer}
 
 skip() {
     echo "SKIPPED: $*"
     exit 77
 }
-[[ $(id -u) -eq 0 ]] || skip "needs root for the SSH server and another computer name"
+[[ $(id -u) -eq 0 ]] || skip "needs root for the SSH server and the other computer's namespace"
 [[ -c /dev/fuse ]] || skip "this machine has no /dev/fuse"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vurmalo-share.XXXXXX")
@@ -117,7 +120,11 @@ for mount in a b; do
 done
 echo "the folder mounted twice over SSH on port $port"
 
-"$stress" --processes 4 --saves 50 --other-computer "$work/a" "$work/b"
+# A lock that a game of the same name takes over wrongly spoils the list only when the two saves
+# overlap, which a run of 50 saves each does not always bring about: the same name gets 100.
+saves=50
+[[ $computer == --same-host-name ]] && saves=100
+"$stress" --processes 4 --saves "$saves" "$computer" "$work/a" "$work/b"
 
 left=$(ls -A "$work/shared")
 [[ $left == vurmalo.pont ]] || {
