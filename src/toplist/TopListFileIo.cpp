@@ -188,15 +188,50 @@ void shareNewList(int fd, const QByteArray& target) {
     return {};
 }
 
+// The whole content of an open file, for putting it back after a failed write; nothing where it
+// cannot be read or is larger than any list the reader takes.
+[[nodiscard]] std::optional<QByteArray> contentOf(int fd, const struct stat& info) {
+    if (info.st_size > maxTopListFileSize) {
+        return std::nullopt;
+    }
+    QByteArray bytes(static_cast<qsizetype>(info.st_size), '\0');
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got =
+            pread(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done), done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        done += got;
+    }
+    return bytes;
+}
+
+// Puts the old content back after a write that the file system refused to complete: the same
+// steps as the write, so a kill in between leaves the old list again. The disk may refuse these
+// as well; the file then shows what it can.
+void putBack(int fd, const QByteArray& old) {
+    if (writeAll(fd, old) && ftruncate(fd, old.size()) == 0) {
+        (void)fsync(fd);
+    }
+}
+
 // Writes the list into the file itself, for a folder that lets this user change the file but not
 // replace it. The file stays the same file, so it keeps its owner, group and mode. The new bytes
 // go over the old ones, then the file is cut to their length and synced: a save broken off at any
 // point leaves the old list, or the new one followed by the rest of the old, which the reader
-// does not read past the tenth item. It is never created here, so nothing in the folder changes
-// but the list.
+// does not read past the tenth item. Where the sync or the close fails, the old content is put
+// back. It is never created here, so nothing in the folder changes but the list.
 [[nodiscard]] std::optional<FileError> writeInPlace(const QByteArray& target,
                                                     const QByteArray& bytes) {
-    const int fd = open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = open(target.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+        // A list this user may write but not read cannot be put back, but it is still written.
+        fd = open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
     if (fd < 0) {
         return writeError(QStringLiteral("nem nyitható meg írásra (%1)").arg(reasonOf(errno)));
     }
@@ -206,13 +241,26 @@ void shareNewList(int fd, const QByteArray& target) {
         close(fd);
         return writeError(QStringLiteral("nem közönséges fájl"));
     }
+    const std::optional<QByteArray> old = contentOf(fd, info);
     if (!writeAll(fd, bytes) || ftruncate(fd, bytes.size()) != 0 || !syncFile(fd)) {
         const int error = errno;
+        if (old) {
+            putBack(fd, *old);
+        }
         close(fd);
         return failedWrite(error);
     }
     if (close(fd) != 0) {
-        return failedWrite(errno);
+        const int error = errno;
+        // The file is closed all the same; it is opened once more to put the old list back.
+        const int again = open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (old && again >= 0) {
+            putBack(again, *old);
+        }
+        if (again >= 0) {
+            close(again);
+        }
+        return failedWrite(error);
     }
     return std::nullopt;
 }
