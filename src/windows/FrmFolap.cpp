@@ -11,6 +11,7 @@
 #include "windows/FrmTopLista.h"
 #include "windows/FrmTopListaMutat.h"
 #include "windows/GallowsPicture.h"
+#include "windows/GameSpeech.h"
 #include "windows/ProgramEnd.h"
 #include "windows/Version.h"
 #include "windows/WindowIcons.h"
@@ -258,6 +259,7 @@ FrmFolap::FrmFolap(const QDir& dir, ProgramEnd& end, RandomSource* random, QWidg
     : QWidget(parent),
       dir_(dir),
       end_(end),
+      announcer_(*this),
       ownedRandom_(random == nullptr ? std::make_unique<ClockRandom>() : nullptr),
       game_(*this, random == nullptr ? *ownedRandom_ : *random) {
     setObjectName(QStringLiteral("frmFolap"));
@@ -277,6 +279,7 @@ FrmFolap::FrmFolap(const QDir& dir, ProgramEnd& end, RandomSource* random, QWidg
     installKeyPreview();
 
     game_.load();
+    describeRound();
 }
 
 FrmFolap::~FrmFolap() {
@@ -330,9 +333,9 @@ void FrmFolap::createControls() {
 }
 
 void FrmFolap::connectButtons() {
-    connect(cmdMufajValasztas, &QPushButton::clicked, this, [this] { game_.changeCategory(); });
-    connect(cmdEgyBetuOK, &QPushButton::clicked, this, [this] { game_.guessLetter(); });
-    connect(cmdMegfejtesOK, &QPushButton::clicked, this, [this] { game_.guessSolution(); });
+    connect(cmdMufajValasztas, &QPushButton::clicked, this, [this] { play(Move::Category); });
+    connect(cmdEgyBetuOK, &QPushButton::clicked, this, [this] { play(Move::Letter); });
+    connect(cmdMegfejtesOK, &QPushButton::clicked, this, [this] { play(Move::Solution); });
     connect(cmdOpenInfo, &QPushButton::clicked, this, &FrmFolap::openInfo);
     connect(cmdKilepes, &QPushButton::clicked, this, &FrmFolap::openTopLista);
     connect(cmdOpenTopList, &QPushButton::clicked, this, &FrmFolap::openTopListaMutat);
@@ -354,7 +357,7 @@ bool FrmFolap::eventFilter(QObject* watched, QEvent* event) {
         const QWidget* focus = QApplication::focusWidget();
         const bool firstReceiver = focus != nullptr ? watched == focus : watched == this;
         if (firstReceiver && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            game_.guessLetter();
+            play(Move::Letter);
         }
     }
     return false;  // the key goes on to the control as usual
@@ -369,6 +372,36 @@ bool FrmFolap::event(QEvent* event) {
         txtEgyBetu->setFocus(Qt::ActiveWindowFocusReason);
     }
     return handled;
+}
+
+namespace {
+
+// What the player had typed for each move: the letter, the solution, the category.
+constexpr std::array<Control, 3> typedFor{Control::txtEgyBetu, Control::txtMegfejtes,
+                                          Control::txtMufajValaszto};
+
+// The step of the game that each move runs.
+constexpr std::array<void (Game::*)(), 3> stepOf{&Game::guessLetter, &Game::guessSolution,
+                                                 &Game::changeCategory};
+
+}  // namespace
+
+void FrmFolap::play(Move move) {
+    const auto index = static_cast<std::size_t>(move);
+    const RoundState before = game_.state();
+    const QString typed = text(typedFor.at(index));
+    (game_.*stepOf.at(index))();
+    describeRound();
+    // A move that ended the round has said so in its message box, and the letter box, which
+    // takes the focus after it, describes the next puzzle.
+    const QString news = moveNews(move, typed, before, game_.state());
+    if (!news.isEmpty()) {
+        announcer_.announce(news);
+    }
+}
+
+void FrmFolap::describeRound() {
+    txtEgyBetu->setAccessibleDescription(roundStatus(game_.state(), text(Control::txtEzMarVolt)));
 }
 
 QLineEdit* FrmFolap::textBox(Control control) const {

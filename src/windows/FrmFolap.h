@@ -1,8 +1,10 @@
 #pragma once
 
 #include "catalogue/RandomSource.h"
+#include "forms/Announcer.h"
 #include "game/Game.h"
 #include "game/GameView.h"
+#include "windows/GameSpeech.h"
 
 #include <QDir>
 #include <QPointer>
@@ -65,6 +67,11 @@ private:
     void installKeyPreview();
     void connectButtons();
     [[nodiscard]] QLineEdit* textBox(Control control) const;
+    // Runs the move's step of the game, then tells a screen reader what it did.
+    void play(Move move);
+    // Puts the state of the round into the description of the letter box, which a screen reader
+    // reads when the box takes the focus and when the player asks where the focus is.
+    void describeRound();
 
     void openInfo();
     void openTopLista();
@@ -72,6 +79,8 @@ private:
 
     QDir dir_;
     ProgramEnd& end_;
+    // Tells a screen reader what each move did.
+    Announcer announcer_;
     std::unique_ptr<RandomSource> ownedRandom_;
     Game game_;
 
