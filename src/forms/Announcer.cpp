@@ -17,6 +17,12 @@ void Announcer::announce(const QString& news) {
     QAccessible::updateAccessibility(&event);
 }
 
+void Announcer::describe(QWidget& control, const QString& description) {
+    // The event of the change carries the new description, which Orca speaks for the control
+    // with the focus and ignores for the others.
+    control.setAccessibleDescription(description);
+}
+
 #else
 
 Announcer::Announcer(QWidget& window) : window_(window), notification_(new QWidget(&window_)) {
@@ -32,6 +38,16 @@ void Announcer::announce(const QString& news) {
     notification_->hide();
     notification_->setAccessibleName(news);
     notification_->show();
+}
+
+void Announcer::describe(QWidget& control, const QString& description) {
+    if (control.accessibleDescription() == description) {
+        return;
+    }
+    control.setAccessibleDescription(description);
+    if (control.hasFocus()) {
+        announce(description);
+    }
 }
 
 #endif

@@ -279,7 +279,7 @@ FrmFolap::FrmFolap(const QDir& dir, ProgramEnd& end, RandomSource* random, QWidg
     installKeyPreview();
 
     game_.load();
-    describeRound();
+    describeRound({});
 }
 
 FrmFolap::~FrmFolap() {
@@ -388,20 +388,34 @@ constexpr std::array<void (Game::*)(), 3> stepOf{&Game::guessLetter, &Game::gues
 
 void FrmFolap::play(Move move) {
     const auto index = static_cast<std::size_t>(move);
-    const RoundState before = game_.state();
-    const QString typed = text(typedFor.at(index));
+    playing_ = PlayedMove{move, text(typedFor.at(index)), game_.state()};
     (game_.*stepOf.at(index))();
-    describeRound();
-    // A move that ended the round has said so in its message box, and the letter box, which
-    // takes the focus after it, describes the next puzzle.
-    const QString news = moveNews(move, typed, before, game_.state());
-    if (!news.isEmpty()) {
-        announcer_.announce(news);
+    // A move that leaves the focus where it was, on the category's button, tells the new puzzle
+    // as news.
+    if (move == Move::Category) {
+        const QString before = txtEgyBetu->accessibleDescription();
+        describeRound(playedNews());
+        if (txtEgyBetu->accessibleDescription() != before) {
+            announcer_.announce(txtEgyBetu->accessibleDescription());
+        }
     }
+    playing_.reset();
 }
 
-void FrmFolap::describeRound() {
-    txtEgyBetu->setAccessibleDescription(roundStatus(game_.state(), text(Control::txtEzMarVolt)));
+QString FrmFolap::playedNews() {
+    // A move that did nothing leaves the news of the last one that did.
+    if (playing_) {
+        if (QString news =
+                moveNews(playing_->move, playing_->typed, playing_->before, game_.state());
+            !news.isEmpty()) {
+            lastNews_ = std::move(news);
+        }
+    }
+    return lastNews_;
+}
+
+void FrmFolap::describeRound(const QString& news) {
+    announcer_.describe(*txtEgyBetu, roundStatus(news, game_.state(), text(Control::txtEzMarVolt)));
 }
 
 QLineEdit* FrmFolap::textBox(Control control) const {
@@ -430,6 +444,17 @@ void FrmFolap::Rajztorles() {
 }
 
 void FrmFolap::focusLetterBox() {
+    // A guess ends here. What it did and the round as it stands are what a screen reader says
+    // of the letter box: at once where the box has the focus already, and otherwise as it takes
+    // the focus, for which the description must be in place first. After the message box of a
+    // round's end the focus comes back to the box, which is then read out.
+    const bool roundEnded = playing_ && playing_->before.OsszPont != game_.state().OsszPont;
+    const QString status = roundStatus(playedNews(), game_.state(), text(Control::txtEzMarVolt));
+    if (roundEnded) {
+        txtEgyBetu->setAccessibleDescription(status);
+    } else {
+        announcer_.describe(*txtEgyBetu, status);
+    }
     txtEgyBetu->setFocus(Qt::OtherFocusReason);
 }
 

@@ -132,17 +132,16 @@ void FrmTopLista::openNameBox(int place) {
     name.setReadOnly(false);
     name.setFocus();
     // The player hears the place and the total at once, and again when asking where the focus
-    // is. Announced rather than left to the focus: the boxes were just filled, and Orca takes a
-    // box whose cursor moved for the focus without a word.
+    // is. Told as a new description of the box that has the focus rather than left to the
+    // focus itself: the boxes were just filled, and Orca takes a box whose cursor moved for the
+    // focus without a word.
     const QString score = boxes_.scoreBox(place).text();
-    const QString ranked =
-        QStringLiteral(
-            "Bekerültél a toplistára: %1. hely, %2. Írd be a neved, és nyomd meg az "
-            "Entert.")
-            .arg(place)
-            .arg(score.isEmpty() ? QStringLiteral("pont nélkül") : score + QStringLiteral(" pont"));
-    name.setAccessibleDescription(ranked);
-    announcer_.announce(ranked);
+    announcer_.describe(
+        name, QStringLiteral("Bekerültél a toplistára: %1. hely, %2. Írd be a neved, és nyomd "
+                             "meg az Entert.")
+                  .arg(place)
+                  .arg(score.isEmpty() ? QStringLiteral("pont nélkül")
+                                       : score + QStringLiteral(" pont")));
 }
 
 std::optional<FileError> FrmTopLista::save() {

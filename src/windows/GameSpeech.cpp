@@ -92,38 +92,39 @@ QString spokenPuzzle(const std::u32string& shown) {
 
 QString moveNews(Move move, const QString& typed, const RoundState& before,
                  const RoundState& after) {
-    if (typed.isEmpty() || roundEnded(before, after)) {
+    if (typed.isEmpty()) {
         return {};
     }
-    const QString puzzle = QStringLiteral("Feladvány: %1.").arg(spokenPuzzle(after.betuTabla.row2));
-    const bool missed = after.HibaSzamlalo > before.HibaSzamlalo;
+    if (roundEnded(before, after)) {
+        return QStringLiteral("Új feladvány.");
+    }
     switch (move) {
         case Move::Letter: {
             const QString letter = spokenCell(upperCased(typed).front());
-            if (!missed) {
-                return QStringLiteral("Talált: %1. ").arg(letter) + puzzle;
-            }
-            return QStringLiteral("Nincs benne: %1. ").arg(letter) + puzzle + u' ' +
-                   pointsAndErrors(after);
+            return after.HibaSzamlalo > before.HibaSzamlalo
+                       ? QStringLiteral("Nincs benne: %1.").arg(letter)
+                       : QStringLiteral("Talált: %1.").arg(letter);
         }
         case Move::Solution:
-            return QStringLiteral("Rossz megfejtés. ") + puzzle + u' ' + pointsAndErrors(after);
+            return QStringLiteral("Rossz megfejtés.");
         case Move::Category:
-            if (findCategory(typed) == nullptr) {
-                return {};
-            }
-            return QStringLiteral("Új feladvány. Műfaj: %1. ").arg(after.RejtvenyMufaja) +
-                   puzzleWithSize(after.betuTabla.row2);
+            return findCategory(typed) != nullptr ? QStringLiteral("Új feladvány.") : QString();
     }
     return {};
 }
 
-QString roundStatus(const RoundState& state, const QString& wrongGuesses) {
-    const QString total = state.OsszPont ? QStringLiteral("Összesen %1 pont.").arg(*state.OsszPont)
-                                         : QStringLiteral("Összesen még nincs pont.");
-    return QStringLiteral("Műfaj: %1. ").arg(state.RejtvenyMufaja) +
-           puzzleWithSize(state.betuTabla.row2) + u' ' + spokenWrongGuesses(wrongGuesses) + u' ' +
-           pointsAndErrors(state) + u' ' + total;
+QString roundStatus(const QString& news, const RoundState& state, const QString& wrongGuesses) {
+    QStringList parts;
+    if (!news.isEmpty()) {
+        parts.append(news);
+    }
+    parts.append(puzzleWithSize(state.betuTabla.row2));
+    parts.append(pointsAndErrors(state));
+    parts.append(spokenWrongGuesses(wrongGuesses));
+    parts.append(QStringLiteral("Műfaj: %1.").arg(state.RejtvenyMufaja));
+    parts.append(state.OsszPont ? QStringLiteral("Összesen %1 pont.").arg(*state.OsszPont)
+                                : QStringLiteral("Összesen még nincs pont."));
+    return parts.join(u' ');
 }
 
 }  // namespace vurmalo

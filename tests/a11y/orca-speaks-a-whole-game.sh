@@ -11,8 +11,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/session.sh"
 
 [[ $# -eq 2 ]] || fail "usage: $0 path-to-vurmalo path-to-catalogue-source"
+use_game "$1"
 catalogue=$(realpath -- "$2")
-begin_session "$1" orca openbox xprop setxkbmap localedef pgrep
+begin_session orca openbox xprop setxkbmap localedef pgrep
 [[ -r $catalogue ]] || fail "cannot read the catalogue's source: $catalogue"
 
 # Orca refuses to start beside another Orca of the same user, and ending that one is not this

@@ -57,6 +57,8 @@ LOSING_GUESSES = ["q", "u", "x", "0", "1", "2", "3", "4"]
 
 failures = []
 steps = []
+# Orca's process id, set at the start.
+ORCA_PID = [0]
 
 
 def check(condition, what):
@@ -95,13 +97,37 @@ def key(*names):
     xdotool("key", "--delay", "80", *names)
 
 
+def orca_busy_time(pid):
+    """The processor time Orca has used so far, in clock ticks."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def wait_until_orca_is_idle():
+    """Waits until Orca has used no processor time for half a second: it has said all it had to
+    say about the keys before, and the next key's words are its own."""
+    deadline = time.monotonic() + 20
+    last = orca_busy_time(ORCA_PID[0])
+    quiet_since = time.monotonic()
+    while time.monotonic() - quiet_since < 0.5:
+        if time.monotonic() > deadline:
+            sys.exit("FAIL Orca did not become idle within 20 s")
+        time.sleep(0.1)
+        now = orca_busy_time(ORCA_PID[0])
+        if now != last:
+            last = now
+            quiet_since = time.monotonic()
+
+
 def expect(label, moment, words, within=WITHIN):
     """Orca must say the words, in this order, within the time after the moment."""
     steps.append({"label": label, "time": moment, "words": words, "within": within})
 
 
-def press(label, name, words, pause=1.2):
-    """Presses the key and expects the words of it; then gives Orca and the game a moment."""
+def press(label, name, words, pause=0.3):
+    """Presses the key, once Orca is idle, and expects the words of it."""
+    wait_until_orca_is_idle()
     moment = time.time()
     key(name)
     expect(label, moment, words)
@@ -183,16 +209,21 @@ def close_message_box(game, label, words_after):
     """The round's message box is open: Enter closes it and the letter box speaks again."""
     wait_for("the message box", message_box, 10)
     press(label + ", closed with Enter", "Return", [])
+    time.sleep(0.5)
     total = game.text(TOTAL)
-    steps[-1]["words"] = [LETTER_BOX, *words_after, f"Összesen {total} pont."]
+    steps[-1]["words"] = [LETTER_BOX, "Új feladvány.", "Feladvány, ", *words_after,
+                          f"Összesen {total} pont."]
 
 
 def guess_letter(game, letter):
     """Types the letter into the letter box and presses Enter; tells whether the round ended."""
     key(letter)
+    wait_until_orca_is_idle()
     moment = time.time()
     key("Return")
-    time.sleep(1.2)
+    # Orca idle again has heard all the game did for the key.
+    time.sleep(0.3)
+    wait_until_orca_is_idle()
     shown = letter.upper()
     if message_box() is not None:
         return moment
@@ -200,12 +231,12 @@ def guess_letter(game, letter):
     cells = game.cells()
     if wrong and wrong[-1] == shown and len(wrong) > len(guess_letter.wrong_before):
         expect(f"miss {shown}", moment,
-               [f"Nincs benne: {shown}.", f"Feladvány: {spoken(cells)}.",
+               [f"Nincs benne: {shown}.", "Feladvány, ", f": {spoken(cells)}.",
                 f"Még {game.text(ACHIEVABLE)} pont szerezhető, "
                 f"{len(wrong)} hiba a {ERRORS_THAT_LOSE}-ból."])
         guess_letter.misses += 1
     else:
-        expect(f"hit {shown}", moment, [f"Talált: {shown}.", f"Feladvány: {spoken(cells)}."])
+        expect(f"hit {shown}", moment, [f"Talált: {shown}.", "Feladvány, ", f": {spoken(cells)}."])
         guess_letter.hits += 1
     guess_letter.wrong_before = wrong
     return None
@@ -296,19 +327,19 @@ def main():
     args = parser.parse_args()
     puzzles = hardware_puzzles(args.catalogue)
 
+    ORCA_PID[0] = args.orca_pid
     game = Game(args.pid)
     category = game.text(CATEGORY)
     expect("the start", args.started,
-           ["Vurmalo V1.1", LETTER_BOX, f"Műfaj: {category}.", "Feladvány, ",
-            "Rossz tipp még nincs.", "Még 10 pont szerezhető, 0 hiba a 8-ból.",
-            "Összesen még nincs pont."], START_WITHIN)
-    time.sleep(1.5)
+           ["Vurmalo V1.1", LETTER_BOX, "Feladvány, ", "Még 10 pont szerezhető, 0 hiba a 8-ból.",
+            "Rossz tipp még nincs.", f"Műfaj: {category}.", "Összesen még nincs pont."],
+           START_WITHIN)
 
     # Every stop of the Tab order says what it is, the picture how far it is drawn.
     tab_stops = [["Kipróbálom (ENTER)"], ["Megfejtem !!!"], ["Top Lista"],
                  ["Műfaj választó:"], ["A feladvány műfaja"], ["Mehet!"], ["Kilépés"],
                  ["Információ"], ["Akasztófa", "Még üres, nincs hiba."],
-                 ["A teljes megfejtés"], [LETTER_BOX, f"Műfaj: {category}."]]
+                 ["A teljes megfejtés"], [LETTER_BOX, "Feladvány, ", f"Műfaj: {category}."]]
     for number, words in enumerate(tab_stops, 1):
         press(f"Tab stop {number}", "Tab", words)
 
@@ -318,12 +349,10 @@ def main():
     key("ctrl+a")
     xdotool("type", "--delay", "60", "Hardware")
     key("Tab", "Tab")
-    time.sleep(1.0)
     press("a new puzzle of Hardware", "space",
-          ["Új feladvány. Műfaj: Hardware.", "Feladvány, "])
+          ["Új feladvány.", "Feladvány, ", "Még 10 pont szerezhető", "Műfaj: Hardware."])
     for _ in range(5):
         key("Tab")
-    time.sleep(1.5)
 
     # Letters until the puzzle is known: a miss first, hits and misses after it, each told.
     tried = set()
@@ -371,11 +400,22 @@ def main():
     # Where am I, on the letter box: the whole state of the round.
     total = game.text(TOTAL)
     press("where am I", "KP_Enter",
-          [LETTER_BOX, "Műfaj: Hardware.", "Feladvány, ", "Rossz tipp még nincs.",
-           "Még 10 pont szerezhető, 0 hiba a 8-ból.", f"Összesen {total} pont."])
+          [LETTER_BOX, "Feladvány, ", "Még 10 pont szerezhető, 0 hiba a 8-ból.",
+           "Rossz tipp még nincs.", "Műfaj: Hardware.", f"Összesen {total} pont."])
+
+    # The information window and the viewer read out their texts as they open; "Bezár" closes
+    # each, and the letter box has the focus again.
+    press("the information window", "alt+i",
+          ["Információ", "Egy feladványkor elérhető maximális pontszám 10 pont.",
+           "A programot készítette:", "Bezár"])
+    press("the information window closed", "space", [LETTER_BOX])
+    press("the viewer", "alt+t",
+          ["Top Lista", "1. Anna, 100 pont. 2. Bela, -20 pont. 3. Cili, -30 pont.", "Bezár"])
+    press("the viewer closed", "space", [LETTER_BOX])
 
     # The closing window: the name box of the place taken tells the place and the total.
     press("the closing window", "alt+k", ["2. hely", f"{total} pont"], pause=2.0)
+    wait_until_orca_is_idle()
     xdotool("type", "--delay", "60", "Vak")
     key("Return")
     wait_for("the game to end", lambda: None if os.path.exists(f"/proc/{args.pid}/stat")

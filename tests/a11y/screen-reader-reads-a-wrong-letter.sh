@@ -8,7 +8,9 @@
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/session.sh"
 
-begin_session "$@"
+[[ $# -eq 1 ]] || fail "usage: $0 path-to-vurmalo"
+use_game "$1"
+begin_session
 start_game
 # No window manager runs here: the X input focus is given to the window by hand, which Qt takes
 # as the window's activation (and the activation puts the focus into the letter box).

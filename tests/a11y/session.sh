@@ -50,6 +50,11 @@ cleanup() {
         end_session "${sessions[i]}"
     done
     if [[ -n $work ]]; then
+        # VURMALO_A11Y_KEEP names a folder that keeps what the test's programs wrote.
+        if [[ -n ${VURMALO_A11Y_KEEP:-} ]]; then
+            mkdir -p "$VURMALO_A11Y_KEEP"
+            cp -- "$work"/*.log "$work"/*.out "$VURMALO_A11Y_KEEP"/ 2>/dev/null || true
+        fi
         rm -rf -- "$work"
     fi
 }
@@ -90,14 +95,10 @@ has_owner() {
     [[ $reply == *true* ]]
 }
 
-# begin_session PATH-TO-VURMALO TOOL...: checks the tools, makes the work folder (with an empty
-# folder for the game) and starts the X server, the session bus, the accessibility bus and its
-# registry. Sets GAME_BIN, A11Y_BUS and DISPLAY.
+# begin_session TOOL...: checks the tools, makes the work folder (with an empty folder for the
+# game) and starts the X server, the session bus, the accessibility bus and its registry. Sets
+# A11Y_BUS and DISPLAY.
 begin_session() {
-    [[ $# -ge 1 ]] || fail "usage: $0 path-to-vurmalo"
-    GAME_BIN=$(realpath -- "$1")
-    shift
-    [[ -x $GAME_BIN ]] || fail "not an executable: $GAME_BIN"
     local tool
     for tool in Xvfb dbus-daemon dbus-send xdotool setsid timeout "$BUS_LAUNCHER" "$REGISTRY" \
         "$PYTHON" "$@"; do
@@ -164,6 +165,12 @@ CONF
     retry 20 has_owner --bus="$A11Y_BUS" org.a11y.atspi.Registry ||
         fail "the accessibility registry did not start"
     note "registry running"
+}
+
+# use_game PATH-TO-VURMALO: the game the test starts. Sets GAME_BIN.
+use_game() {
+    GAME_BIN=$(realpath -- "$1")
+    [[ -x $GAME_BIN ]] || fail "not an executable: $GAME_BIN"
 }
 
 # start_game [ENV...]: starts the game in its folder with Qt's accessibility bridge switched on
