@@ -44,7 +44,7 @@ private slots:
 
 void ScreenReaderTest::initTestCase() {
     // Qt switches its accessibility on once it has found the accessibility bus.
-    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QVERIFY(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
 }
 
 void ScreenReaderTest::newsIsToldInOrderAndChangesNothingOnScreen() {

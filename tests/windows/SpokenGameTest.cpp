@@ -66,7 +66,7 @@ private:
 void SpokenGameTest::initTestCase() {
     installGameFace();
     // Qt switches its accessibility on once it has found the accessibility bus.
-    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QVERIFY(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
 }
 
 void SpokenGameTest::init() {
