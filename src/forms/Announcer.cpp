@@ -18,6 +18,10 @@ void Announcer::announce(const QString& news) {
 }
 
 void Announcer::describe(QWidget& control, const QString& description) {
+    // Qt tells of the change even where nothing changed.
+    if (control.accessibleDescription() == description) {
+        return;
+    }
     // The event of the change carries the new description, which Orca speaks for the control
     // with the focus and ignores for the others.
     control.setAccessibleDescription(description);

@@ -25,6 +25,14 @@ using vurmalo::test::MessageBoxAnswerer;
 using vurmalo::test::RecordedEnds;
 using vurmalo::test::typeText;
 
+namespace {
+
+// The rows whose moves end a round.
+const QStringList roundEnds{QStringLiteral("the right solution"),
+                            QStringLiteral("the last letter")};
+
+}  // namespace
+
 // What a player who cannot see the main window is told after each move, with "MÚMIA", the first
 // puzzle of "Minden", which FixedRandom draws: what the move did and the round as it stands, in
 // the description of the letter box. Qt tells screen readers nothing on the
@@ -179,6 +187,7 @@ void SpokenGameTest::eachMoveIsTold() {
     QFETCH(QStringList, moves);
     QFETCH(QStringList, heard);
     QFETCH(QString, description);
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
     const MessageBoxAnswerer answerer;
     AccessibleEvents events;
     for (const QString& move : moves) {
@@ -190,7 +199,15 @@ void SpokenGameTest::eachMoveIsTold() {
     for (const QString& told : heard) {
         expected.append(told.arg(category));
     }
-    QCOMPARE(events.news(), expected);
+    // After the message box of a round's end, the letter box is read out as the focus comes
+    // back to it. Qt 6.8 also tells the box's new description as it changes while Qt's focus
+    // is back on the box already; Orca, still on the message box then, leaves it unsaid.
+    QStringList told = events.news();
+    if (roundEnds.contains(row) && told.size() == expected.size() + 1 &&
+        told.back() == description.arg(category)) {
+        told.removeLast();
+    }
+    QCOMPARE(told, expected);
     QAccessibleInterface* letterBox =
         QAccessible::queryAccessibleInterface(control<QLineEdit>(QStringLiteral("txtEgyBetu")));
     QCOMPARE(letterBox->text(QAccessible::Description), description.arg(category));
