@@ -224,8 +224,8 @@ void SpokenGameTest::closingWindowTellsThePlaceTaken() {
         "\"-50\"\r\n");
     file.close();
     AccessibleEvents heard;
-    FrmTopLista closing(
-        QDir(dir_->path()), [] { return QStringLiteral("4"); }, *ends_);
+    const auto totalText = [] { return QStringLiteral("4"); };
+    FrmTopLista closing(QDir(dir_->path()), totalText, *ends_);
     closing.show();
     QVERIFY(QTest::qWaitForWindowActive(&closing));
 
