@@ -449,9 +449,17 @@ void FrmFolap::focusLetterBox() {
     // the focus, for which the description must be in place first. After the message box of a
     // round's end the focus comes back to the box, which is then read out.
     const bool roundEnded = playing_ && playing_->before.OsszPont != game_.state().OsszPont;
+    // A letter guessed from another control (its button, Enter elsewhere) was written into the
+    // box while the box lacked the focus; Orca takes a box whose cursor moved so for the focus
+    // without a word as it takes the focus, so the guess is told as news then.
+    const bool letterWrittenUnfocused = playing_ && playing_->move == Move::Letter &&
+                                        !playing_->typed.isEmpty() && !txtEgyBetu->hasFocus();
     const QString status = roundStatus(playedNews(), game_.state(), text(Control::txtEzMarVolt));
     if (roundEnded) {
         txtEgyBetu->setAccessibleDescription(status);
+    } else if (letterWrittenUnfocused) {
+        txtEgyBetu->setAccessibleDescription(status);
+        announcer_.announce(status);
     } else {
         announcer_.describe(*txtEgyBetu, status);
     }

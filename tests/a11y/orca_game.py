@@ -378,6 +378,16 @@ def main():
         if letter is None:
             letter = "Q"
 
+    # A letter tried with its button, "Kipróbálom (ENTER)": the focus comes back to the letter
+    # box, and the guess is told. No "Hardware" puzzle holds X.
+    key("x", "Tab")
+    press("a letter tried with its button", "space", [])
+    time.sleep(0.3)
+    wait_until_orca_is_idle()
+    steps[-1]["words"] = ["Nincs benne: X.", "Feladvány, ", f": {spoken(game.cells())}.",
+                          f"Még {game.text(ACHIEVABLE)} pont szerezhető, "
+                          f"{len(game.wrong_guesses())} hiba a {ERRORS_THAT_LOSE}-ból."]
+
     # The whole solution, typed into its box and sent with the "Megfejtem !!!" button.
     solution = possible[0]
     print(f"the puzzle is {solution!r}", flush=True)
