@@ -10,6 +10,9 @@
 // stages 1 to 7 are redrawn); "Mehet!" then starts the next round outside the timing. Each timed
 // span covers the key press and release and the event processing that repaints and flushes the
 // changed controls; --full-repaint adds a synchronous repaint of the whole window to each span.
+// With QT_LINUX_ACCESSIBILITY_ALWAYS_ON set and an accessibility bus to find, the guesses are
+// timed with Qt's accessibility on, which tells a screen reader of each change; the first line
+// of the output says whether it was on.
 // A span counts only when the control it changes was really painted in it.
 
 #include "LatencySummary.h"
@@ -17,6 +20,7 @@
 #include "forms/Face.h"
 #include "windows/FrmFolap.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -131,6 +135,14 @@ int main(int argc, char* argv[]) {
         std::fputs("the main window did not become active\n", stderr);
         return 1;
     }
+    // Asked to, Qt switches its accessibility on once it has found the accessibility bus; the
+    // guesses are timed with it on.
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        waiting.restart();
+        while (!QAccessible::isActive() && waiting.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+    }
 
     auto* letterBox = control<QLineEdit>(window, "txtEgyBetu");
     auto* titok = control<QLineEdit>(window, "txtTitok");
@@ -182,8 +194,9 @@ int main(int argc, char* argv[]) {
         std::fputs("no guess was repainted\n", stderr);
         return 1;
     }
-    std::printf("platform=%s full_repaint=%s unpainted_spans=%lld\n",
-                qPrintable(QGuiApplication::platformName()), fullRepaint ? "yes" : "no", unpainted);
+    std::printf("platform=%s accessibility=%s full_repaint=%s unpainted_spans=%lld\n",
+                qPrintable(QGuiApplication::platformName()), QAccessible::isActive() ? "on" : "off",
+                fullRepaint ? "yes" : "no", unpainted);
     print("right_letter", right);
     print("wrong_letter", wrong);
     std::vector<double> all = right;

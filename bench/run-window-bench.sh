@@ -29,6 +29,7 @@ set -euo pipefail
     echo "usage: $0 BUILD_DIR [RUNS]" >&2
     exit 2
 }
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath -- "$1")
 runs=${2:-15}
 ((runs >= 10)) || {
@@ -175,3 +176,8 @@ printf '\nLetter guess, key press to repainted window (goal: median under 1000 u
 (cd "$work" && timeout 120 "$guess" --rounds 300)
 printf '\nThe same with the whole window repainted in each span:\n'
 (cd "$work" && timeout 120 "$guess" --rounds 300 --full-repaint)
+# With Qt's accessibility on, as a screen reader has it: on an X server of its own with a session
+# bus, an accessibility bus and its registry.
+printf '\nLetter guess with Qt'"'"'s accessibility on (goal: median under 1000 us):\n'
+(cd "$work" && timeout 120 bash "$here/../tests/a11y/with-accessibility-bus.sh" "$guess" \
+    --rounds 300 | grep -v '^\[')

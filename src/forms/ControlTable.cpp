@@ -53,6 +53,14 @@ namespace {
                 DisplayContrast::keepReadable(*box);
             }
             WholeLetters::keep(*box);
+            // A box tells screen readers where its cursor stands the first time the cursor
+            // moves, and a box nothing was written into first moves it when it first takes the
+            // focus, just before Qt tells the focus: Orca then takes the box for the focus
+            // silently and never announces it. Placed once here, the cursor is no news then. A
+            // display takes the focus only once a window has written into it and opened it.
+            if (row.kind == Kind::Edit) {
+                box->setCursorPosition(box->cursorPosition());
+            }
             return box;
         }
         case Kind::Combo: {

@@ -11,6 +11,7 @@
 #include "windows/FrmTopLista.h"
 #include "windows/FrmTopListaMutat.h"
 #include "windows/GallowsPicture.h"
+#include "windows/GameSpeech.h"
 #include "windows/ProgramEnd.h"
 #include "windows/Version.h"
 #include "windows/WindowIcons.h"
@@ -258,6 +259,7 @@ FrmFolap::FrmFolap(const QDir& dir, ProgramEnd& end, RandomSource* random, QWidg
     : QWidget(parent),
       dir_(dir),
       end_(end),
+      announcer_(*this),
       ownedRandom_(random == nullptr ? std::make_unique<ClockRandom>() : nullptr),
       game_(*this, random == nullptr ? *ownedRandom_ : *random) {
     setObjectName(QStringLiteral("frmFolap"));
@@ -277,6 +279,7 @@ FrmFolap::FrmFolap(const QDir& dir, ProgramEnd& end, RandomSource* random, QWidg
     installKeyPreview();
 
     game_.load();
+    describeRound({});
 }
 
 FrmFolap::~FrmFolap() {
@@ -330,9 +333,9 @@ void FrmFolap::createControls() {
 }
 
 void FrmFolap::connectButtons() {
-    connect(cmdMufajValasztas, &QPushButton::clicked, this, [this] { game_.changeCategory(); });
-    connect(cmdEgyBetuOK, &QPushButton::clicked, this, [this] { game_.guessLetter(); });
-    connect(cmdMegfejtesOK, &QPushButton::clicked, this, [this] { game_.guessSolution(); });
+    connect(cmdMufajValasztas, &QPushButton::clicked, this, [this] { play(Move::Category); });
+    connect(cmdEgyBetuOK, &QPushButton::clicked, this, [this] { play(Move::Letter); });
+    connect(cmdMegfejtesOK, &QPushButton::clicked, this, [this] { play(Move::Solution); });
     connect(cmdOpenInfo, &QPushButton::clicked, this, &FrmFolap::openInfo);
     connect(cmdKilepes, &QPushButton::clicked, this, &FrmFolap::openTopLista);
     connect(cmdOpenTopList, &QPushButton::clicked, this, &FrmFolap::openTopListaMutat);
@@ -354,7 +357,7 @@ bool FrmFolap::eventFilter(QObject* watched, QEvent* event) {
         const QWidget* focus = QApplication::focusWidget();
         const bool firstReceiver = focus != nullptr ? watched == focus : watched == this;
         if (firstReceiver && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            game_.guessLetter();
+            play(Move::Letter);
         }
     }
     return false;  // the key goes on to the control as usual
@@ -369,6 +372,50 @@ bool FrmFolap::event(QEvent* event) {
         txtEgyBetu->setFocus(Qt::ActiveWindowFocusReason);
     }
     return handled;
+}
+
+namespace {
+
+// What the player had typed for each move: the letter, the solution, the category.
+constexpr std::array<Control, 3> typedFor{Control::txtEgyBetu, Control::txtMegfejtes,
+                                          Control::txtMufajValaszto};
+
+// The step of the game that each move runs.
+constexpr std::array<void (Game::*)(), 3> stepOf{&Game::guessLetter, &Game::guessSolution,
+                                                 &Game::changeCategory};
+
+}  // namespace
+
+void FrmFolap::play(Move move) {
+    const auto index = static_cast<std::size_t>(move);
+    playing_ = PlayedMove{move, text(typedFor.at(index)), game_.state()};
+    (game_.*stepOf.at(index))();
+    // A move that leaves the focus where it was, on the category's button, tells the new puzzle
+    // as news.
+    if (move == Move::Category) {
+        const QString before = txtEgyBetu->accessibleDescription();
+        describeRound(playedNews());
+        if (txtEgyBetu->accessibleDescription() != before) {
+            announcer_.announce(txtEgyBetu->accessibleDescription());
+        }
+    }
+    playing_.reset();
+}
+
+QString FrmFolap::playedNews() {
+    // A move that did nothing leaves the news of the last one that did.
+    if (playing_) {
+        if (QString news =
+                moveNews(playing_->move, playing_->typed, playing_->before, game_.state());
+            !news.isEmpty()) {
+            lastNews_ = std::move(news);
+        }
+    }
+    return lastNews_;
+}
+
+void FrmFolap::describeRound(const QString& news) {
+    announcer_.describe(*txtEgyBetu, roundStatus(news, game_.state(), text(Control::txtEzMarVolt)));
 }
 
 QLineEdit* FrmFolap::textBox(Control control) const {
@@ -397,6 +444,25 @@ void FrmFolap::Rajztorles() {
 }
 
 void FrmFolap::focusLetterBox() {
+    // A guess ends here. What it did and the round as it stands are what a screen reader says
+    // of the letter box: at once where the box has the focus already, and otherwise as it takes
+    // the focus, for which the description must be in place first. After the message box of a
+    // round's end the focus comes back to the box, which is then read out.
+    const bool roundEnded = playing_ && playing_->before.OsszPont != game_.state().OsszPont;
+    // A letter guessed from another control (its button, Enter elsewhere) was written into the
+    // box while the box lacked the focus; Orca takes a box whose cursor moved so for the focus
+    // without a word as it takes the focus, so the guess is told as news then.
+    const bool letterWrittenUnfocused = playing_ && playing_->move == Move::Letter &&
+                                        !playing_->typed.isEmpty() && !txtEgyBetu->hasFocus();
+    const QString status = roundStatus(playedNews(), game_.state(), text(Control::txtEzMarVolt));
+    if (roundEnded) {
+        txtEgyBetu->setAccessibleDescription(status);
+    } else if (letterWrittenUnfocused) {
+        txtEgyBetu->setAccessibleDescription(status);
+        announcer_.announce(status);
+    } else {
+        announcer_.describe(*txtEgyBetu, status);
+    }
     txtEgyBetu->setFocus(Qt::OtherFocusReason);
 }
 

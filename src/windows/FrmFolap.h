@@ -1,8 +1,10 @@
 #pragma once
 
 #include "catalogue/RandomSource.h"
+#include "forms/Announcer.h"
 #include "game/Game.h"
 #include "game/GameView.h"
+#include "windows/GameSpeech.h"
 
 #include <QDir>
 #include <QPointer>
@@ -10,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -65,6 +68,14 @@ private:
     void installKeyPreview();
     void connectButtons();
     [[nodiscard]] QLineEdit* textBox(Control control) const;
+    // Runs the move's step of the game, which tells a screen reader what it did.
+    void play(Move move);
+    // What the move being played did so far, or the last move that did something.
+    [[nodiscard]] QString playedNews();
+    // Puts the news and the state of the round into the description of the letter box, which a
+    // screen reader reads when the box takes the focus and when the player asks where the focus
+    // is.
+    void describeRound(const QString& news);
 
     void openInfo();
     void openTopLista();
@@ -72,6 +83,17 @@ private:
 
     QDir dir_;
     ProgramEnd& end_;
+    // Tells a screen reader what each move did.
+    Announcer announcer_;
+    // The move being played: what the player had typed for it and the round before it.
+    struct PlayedMove {
+        Move move;
+        QString typed;
+        RoundState before;
+    };
+    std::optional<PlayedMove> playing_;
+    // What the last move that did something did.
+    QString lastNews_;
     std::unique_ptr<RandomSource> ownedRandom_;
     Game game_;
 

@@ -1,5 +1,6 @@
 #include "windows/FrmInfo.h"
 
+#include "forms/AccessibleRole.h"
 #include "forms/ControlTable.h"
 #include "forms/Face.h"
 #include "forms/WindowPlacement.h"
@@ -66,6 +67,8 @@ static_assert(tableIsSound(controlRows, clientArea));
 }  // namespace
 
 FrmInfo::FrmInfo(QWidget* parent) : QWidget(parent) {
+    // A window to read, which a screen reader reads out as it opens, as it does a dialog's.
+    setAccessibleRole(*this, QAccessible::Dialog);
     setObjectName(QStringLiteral("frmInfo"));
     setUpFixedWindow(*this, clientArea.pixels());
     setWindowTitle(QStringLiteral("Információ"));

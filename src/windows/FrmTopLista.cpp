@@ -55,7 +55,8 @@ FrmTopLista::FrmTopLista(const QDir& dir, std::function<QString()> totalText, Pr
       dir_(dir),
       totalText_(std::move(totalText)),
       end_(end),
-      boxes_(*this, dir, listRows) {
+      boxes_(*this, dir, listRows),
+      announcer_(*this) {
     setObjectName(QStringLiteral("frmTopLista"));
     ActiveWindowTracker::install();
     setUpSizableWindow(*this, clientArea.pixels());
@@ -138,6 +139,17 @@ void FrmTopLista::openNameBox(int place) {
     name.setEnabled(true);
     name.setReadOnly(false);
     name.setFocus();
+    // The player hears the place and the total at once, and again when asking where the focus
+    // is. Told as a new description of the box that has the focus rather than left to the
+    // focus itself: the boxes were just filled, and Orca takes a box whose cursor moved for the
+    // focus without a word.
+    const QString score = boxes_.scoreBox(place).text();
+    announcer_.describe(
+        name, QStringLiteral("Bekerültél a toplistára: %1. hely, %2. Írd be a neved, és nyomd "
+                             "meg az Entert.")
+                  .arg(place)
+                  .arg(score.isEmpty() ? QStringLiteral("pont nélkül")
+                                       : score + QStringLiteral(" pont")));
 }
 
 void FrmTopLista::showOwnRow(const TopList& list) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Announcer.h"
 #include "toplist/EntrySave.h"
 #include "toplist/OwnRow.h"
 #include "windows/TopListBoxes.h"
@@ -56,6 +57,8 @@ private:
     std::function<QString()> totalText_;
     ProgramEnd& end_;
     TopListBoxes boxes_;
+    // Tells a screen reader the place taken.
+    Announcer announcer_;
     QPushButton* cmdKilepes_ = nullptr;
     // What the last activation read and ranked; nothing before the first.
     std::optional<ClosingEntry> entry_;

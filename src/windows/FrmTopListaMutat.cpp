@@ -1,5 +1,6 @@
 #include "windows/FrmTopListaMutat.h"
 
+#include "forms/AccessibleRole.h"
 #include "forms/ControlTable.h"
 #include "forms/Face.h"
 #include "forms/MessageBox.h"
@@ -44,6 +45,9 @@ static_assert(tableIsSound(controlRows, clientArea));
 
 FrmTopListaMutat::FrmTopListaMutat(const QDir& dir, ProgramEnd& end, QWidget* parent)
     : QWidget(parent), dir_(dir), end_(end), boxes_(*this, dir, listRows) {
+    // A window to read, which a screen reader reads out as it opens, as it does a dialog's; the
+    // list, which stands in boxes that take no focus, is its description.
+    setAccessibleRole(*this, QAccessible::Dialog);
     setObjectName(QStringLiteral("frmTopListaMutat"));
     setUpSizableWindow(*this, clientArea.pixels());
     setWindowTitle(QStringLiteral("Top Lista"));
@@ -87,7 +91,9 @@ void FrmTopListaMutat::readList() {
         // Before the window is shown (it reads while it is being created) the report stands on
         // its own in the middle of the screen.
         end_.reportFileErrorAndEnd(isVisible() ? this : nullptr, error->message);
+        return;
     }
+    setAccessibleDescription(boxes_.spokenList());
 }
 
 }  // namespace vurmalo

@@ -1,10 +1,14 @@
 #include "windows/GallowsPicture.h"
 
+#include "forms/AccessibleRole.h"
 #include "forms/Twips.h"
 #include "windows/Gallows.h"
 
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
+
+#include <array>
 
 namespace vurmalo {
 namespace {
@@ -13,6 +17,18 @@ namespace {
     return {static_cast<double>(x) / twipsPerPixel, static_cast<double>(y) / twipsPerPixel};
 }
 
+// What each stage adds to the picture, as a screen reader says it.
+constexpr std::array<const char16_t*, gallowsStageCount> stageParts{
+    u"a talaj és az oszlop",
+    u"a gerenda",
+    u"a kötél",
+    u"a fej",
+    u"a nyak",
+    u"a test",
+    u"a két kar",
+    u"a két láb",
+};
+
 [[nodiscard]] double pixelLength(int length) {
     return static_cast<double>(length) / twipsPerPixel;
 }
@@ -20,6 +36,8 @@ namespace {
 }  // namespace
 
 GallowsPicture::GallowsPicture(QWidget* parent) : QFrame(parent) {
+    // A picture, announced as one: as a frame, Orca would take it for a window.
+    setAccessibleRole(*this, QAccessible::Graphic);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setFocusPolicy(Qt::StrongFocus);
@@ -33,11 +51,16 @@ GallowsPicture::GallowsPicture(QWidget* parent) : QFrame(parent) {
 
 QString GallowsPicture::describe(int drawnStages) {
     if (drawnStages == 0) {
-        return QStringLiteral("Akasztófa: még üres");
+        return QStringLiteral("Még üres, nincs hiba.");
     }
-    return QStringLiteral("Akasztófa: %1 részből %2 kirajzolva")
+    QStringList parts;
+    for (int stage = 1; stage <= drawnStages; ++stage) {
+        parts.append(QString::fromUtf16(stageParts.at(static_cast<std::size_t>(stage - 1))));
+    }
+    return QStringLiteral("%1 hiba a %2-ból: %3.")
+        .arg(drawnStages)
         .arg(gallowsStageCount)
-        .arg(drawnStages);
+        .arg(parts.join(QStringLiteral(", ")));
 }
 
 void GallowsPicture::Hibarajz(int stage) {

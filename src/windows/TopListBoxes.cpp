@@ -4,6 +4,7 @@
 #include "windows/NameValidator.h"
 
 #include <QLineEdit>
+#include <QStringList>
 #include <QWidget>
 
 namespace vurmalo {
@@ -77,6 +78,16 @@ void TopListBoxes::setList(const TopList& list) {
         showName(nameBox(place), list[index(place)].name);
         scoreBox(place).setText(list[index(place)].score);
     }
+}
+
+QString TopListBoxes::spokenList() const {
+    QStringList places;
+    for (int place = 1; place <= placeCount; ++place) {
+        places.append(QStringLiteral("%1. %2, %3 pont.")
+                          .arg(place)
+                          .arg(nameBox(place).text(), scoreBox(place).text()));
+    }
+    return places.join(u' ');
 }
 
 QLineEdit& TopListBoxes::nameBox(int place) const {

@@ -106,6 +106,9 @@ public:
     [[nodiscard]] TopList list() const;
     void setList(const TopList& list);
 
+    // The list as a screen reader says it: "1. Anna, 75 pont. 2. ...".
+    [[nodiscard]] QString spokenList() const;
+
     // The boxes of place 1 to 5.
     [[nodiscard]] QLineEdit& nameBox(int place) const;
     [[nodiscard]] QLineEdit& scoreBox(int place) const;

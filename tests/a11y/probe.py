@@ -136,7 +136,7 @@ def main():
     check(before[PUZZLE].startswith("_") and set(before[PUZZLE]) <= set("_ -,./"),
           "the masked puzzle shows only marks and separators")
     check(before[CATEGORY] != "", "the category of the puzzle is shown")
-    check(gallows.description == "Akasztófa: még üres", "the gallows is described as empty")
+    check(gallows.description == "Még üres, nincs hiba.", "the gallows is described as empty")
     # The main window puts the focus into the letter box when it becomes active.
     wait_for("the focus in the letter box",
              lambda: True if controls[LETTER_BOX].getState().contains(pyatspi.STATE_FOCUSED)
@@ -180,9 +180,9 @@ def main():
     check(after[LETTER_BOX] == "", "the letter box is emptied after the guess")
     check(after[TOTAL] == "", "the total score is unchanged")
     check(after[PUZZLE] == before[PUZZLE], "the masked puzzle is unchanged")
-    check(gallows.description == "Akasztófa: 8 részből 1 kirajzolva",
+    check(gallows.description == "1 hiba a 8-ból: a talaj és az oszlop.",
           "the gallows is described with its first stage")
-    check(descriptions == ["Akasztófa: 8 részből 1 kirajzolva"],
+    check(descriptions == ["1 hiba a 8-ból: a talaj és az oszlop."],
           "one description-change event told the new description")
 
     pyatspi.Registry.deregisterEventListener(on_property_change,

@@ -180,6 +180,7 @@ private slots:
     void infoWindow() { checkName(*info_); }
 
     void everyNamedControlIsInItsWindowsTable();
+    void windowsToReadAreReadOutAsTheyOpen();
     void categoryListIsLabelledByItsCaption();
 
     void gallowsDescription_data();
@@ -252,6 +253,22 @@ void AccessibilityTest::everyNamedControlIsInItsWindowsTable() {
     QCOMPARE(namedControls(*info_), tableNames(infoWindowNames));
 }
 
+void AccessibilityTest::windowsToReadAreReadOutAsTheyOpen() {
+    // Orca reads a dialog's labels and description when it opens; the viewer's list stands in
+    // boxes that take no focus, so the window describes it. The default list is in the file.
+    QAccessibleInterface* info = QAccessible::queryAccessibleInterface(info_.get());
+    QAccessibleInterface* viewer = QAccessible::queryAccessibleInterface(viewer_.get());
+    QCOMPARE(info->role(), QAccessible::Dialog);
+    QCOMPARE(viewer->role(), QAccessible::Dialog);
+    QCOMPARE(viewer->text(QAccessible::Description),
+             QStringLiteral("1. Vexo, 75 pont. 2. Vexo, 50 pont. 3. Vexo, 30 pont. 4. Vexo, 15 "
+                            "pont. 5. Vexo, 5 pont."));
+    // The main window and the closing window stay plain windows.
+    QCOMPARE(QAccessible::queryAccessibleInterface(main_.get())->role(),
+             QAccessible::queryAccessibleInterface(closing_.get())->role());
+    QVERIFY(QAccessible::queryAccessibleInterface(main_.get())->role() != QAccessible::Dialog);
+}
+
 void AccessibilityTest::categoryListIsLabelledByItsCaption() {
     auto* list = main_->findChild<QComboBox*>(QStringLiteral("txtMufajValaszto"));
     QVERIFY(list != nullptr);
@@ -269,12 +286,20 @@ void AccessibilityTest::categoryListIsLabelledByItsCaption() {
 void AccessibilityTest::gallowsDescription_data() {
     QTest::addColumn<int>("stages");
     QTest::addColumn<QString>("description");
-    QTest::newRow("empty") << 0 << QStringLiteral("Akasztófa: még üres");
-    QTest::newRow("1") << 1 << QStringLiteral("Akasztófa: 8 részből 1 kirajzolva");
-    QTest::newRow("2") << 2 << QStringLiteral("Akasztófa: 8 részből 2 kirajzolva");
-    QTest::newRow("3") << 3 << QStringLiteral("Akasztófa: 8 részből 3 kirajzolva");
-    QTest::newRow("7") << 7 << QStringLiteral("Akasztófa: 8 részből 7 kirajzolva");
-    QTest::newRow("8") << 8 << QStringLiteral("Akasztófa: 8 részből 8 kirajzolva");
+    QTest::newRow("empty") << 0 << QStringLiteral("Még üres, nincs hiba.");
+    QTest::newRow("1") << 1 << QStringLiteral("1 hiba a 8-ból: a talaj és az oszlop.");
+    QTest::newRow("2") << 2 << QStringLiteral("2 hiba a 8-ból: a talaj és az oszlop, a gerenda.");
+    QTest::newRow("3") << 3
+                       << QStringLiteral(
+                              "3 hiba a 8-ból: a talaj és az oszlop, a gerenda, a kötél.");
+    QTest::newRow("7") << 7
+                       << QStringLiteral(
+                              "7 hiba a 8-ból: a talaj és az oszlop, a gerenda, a "
+                              "kötél, a fej, a nyak, a test, a két kar.");
+    QTest::newRow("8") << 8
+                       << QStringLiteral(
+                              "8 hiba a 8-ból: a talaj és az oszlop, a gerenda, a "
+                              "kötél, a fej, a nyak, a test, a két kar, a két láb.");
 }
 
 void AccessibilityTest::gallowsDescription() {
@@ -287,11 +312,13 @@ void AccessibilityTest::gallowsDescription() {
     picture.Hibarajz(1);
     picture.Hibarajz(2);
     picture.Rajztorles();
-    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Akasztófa: még üres"));
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Még üres, nincs hiba."));
     for (int stage = 1; stage <= stages; ++stage) {
         picture.Hibarajz(stage);
     }
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Akasztófa"));
+    // A picture, not a window's border, which Orca would take for a window and not announce.
+    QCOMPARE(accessible->role(), QAccessible::Graphic);
     QCOMPARE(accessible->text(QAccessible::Description), description);
 }
 
@@ -306,19 +333,19 @@ void AccessibilityTest::gallowsDescriptionFollowsTheRoundInTheMainWindow() {
     QVERIFY(picture != nullptr && letter != nullptr && tryLetter != nullptr &&
             applyCategory != nullptr);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picture);
-    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Akasztófa: még üres"));
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Még üres, nincs hiba."));
 
     // No puzzle holds these digits, so each one is a wrong guess that draws the next stage.
     const QString wrongDigits = QStringLiteral("4569");
     for (int i = 0; i < wrongDigits.size(); ++i) {
         letter->setText(wrongDigits.at(i));
         tryLetter->click();
-        QCOMPARE(accessible->text(QAccessible::Description),
-                 QStringLiteral("Akasztófa: 8 részből %1 kirajzolva").arg(i + 1));
+        QVERIFY(accessible->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("%1 hiba a 8-ból: ").arg(i + 1)));
     }
     // A new puzzle of the chosen category clears the picture.
     applyCategory->click();
-    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Akasztófa: még üres"));
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Még üres, nincs hiba."));
 }
 
 QTEST_MAIN(AccessibilityTest)
