@@ -27,8 +27,10 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 import pyatspi  # noqa: E402
+
+from atspi_client import check, failures, wait_for  # noqa: E402
 
 LETTER_BOX = "Egy betü kipróbálása"
 PUZZLE = "A megfejtendő feladvány"
@@ -55,38 +57,9 @@ KEYSYMS = {"Á": "aacute", "É": "eacute", "Í": "iacute", "Ó": "oacute", "Ö":
 # Letters that none of the "Hardware" puzzles holds, and digits no puzzle holds: eight misses.
 LOSING_GUESSES = ["q", "u", "x", "0", "1", "2", "3", "4"]
 
-failures = []
 steps = []
 # Orca's process id, set at the start.
 ORCA_PID = [0]
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def pump_events():
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def wait_for(what, produce, seconds):
-    """Calls produce until it gives something other than None; fails after the given time."""
-    deadline = time.monotonic() + seconds
-    while True:
-        pump_events()
-        try:
-            value = produce()
-        except GLib.Error:
-            value = None
-        if value is not None:
-            return value
-        if time.monotonic() > deadline:
-            sys.exit(f"FAIL gave up waiting for {what}")
-        time.sleep(0.1)
 
 
 def xdotool(*arguments):

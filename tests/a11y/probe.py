@@ -16,8 +16,10 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 import pyatspi  # noqa: E402
+
+from atspi_client import check, failures, pump_events, wait_for  # noqa: E402
 
 LETTER_BOX = "Egy betü kipróbálása"
 PUZZLE = "A megfejtendő feladvány"
@@ -31,37 +33,6 @@ CATEGORY_CHOOSER_LABEL = "Műfaj választó:"
 # A digit that no puzzle of the catalogue holds (its digits are 0, 1, 2, 3, 7 and 8): whatever
 # puzzle was drawn, it is a wrong guess.
 WRONG_GUESS = "9"
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def pump_events():
-    """Lets the AT-SPI event listeners run: their calls arrive through GLib's main loop."""
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def wait_for(what, produce, seconds):
-    """Calls produce until it gives something other than None; fails after the given time."""
-    deadline = time.monotonic() + seconds
-    while True:
-        pump_events()
-        try:
-            value = produce()
-        except GLib.Error:
-            value = None
-        if value is not None:
-            return value
-        if time.monotonic() > deadline:
-            sys.exit(f"FAIL gave up waiting for {what}")
-        time.sleep(0.1)
 
 
 def find_application(pid):

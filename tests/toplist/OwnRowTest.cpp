@@ -6,6 +6,7 @@
 #include "CaseName.h"
 #include "OwnRowCases.h"
 #include "TestPrinters.h"
+#include "TopListFileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,17 +22,8 @@ protected:
 
     [[nodiscard]] QDir dir() const { return QDir(temp_.path()); }
 
-    void putFile(const QByteArray& bytes) const {
-        QFile file(dir().filePath(QStringLiteral("vurmalo.pont")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    [[nodiscard]] QByteArray fileBytes() const {
-        QFile file(dir().filePath(QStringLiteral("vurmalo.pont")));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
+    void putFile(const QByteArray& bytes) const { ASSERT_TRUE(writeTopListBytes(dir(), bytes)); }
+    [[nodiscard]] QByteArray fileBytes() const { return readTopListBytes(dir()); }
 
 private:
     QTemporaryDir temp_;
