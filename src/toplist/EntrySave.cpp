@@ -1,11 +1,7 @@
 #include "toplist/EntrySave.h"
 
 #include "toplist/Ranking.h"
-#include "toplist/TopListErrors.h"
-#include "toplist/TopListFileIo.h"
-#include "toplist/TopListFormat.h"
-#include "toplist/TopListLock.h"
-#include "toplist/TopListPath.h"
+#include "toplist/TopListFile.h"
 
 #include <utility>
 
@@ -31,17 +27,12 @@ namespace {
 }  // namespace
 
 std::optional<FileError> saveEntry(const QDir& dir, ClosingEntry& entry) {
-    TopListLock lock(dir);
-    if (const std::optional<QString> held = lock.lock()) {
-        return writeError(*held);
-    }
-    const TopListRead now = readTopListFile(topListPath(dir));
-    if (now.error) {
-        return now.error;
-    }
-    ClosingEntry written = mergedEntry(now.list, entry);
-    if (std::optional<FileError> error =
-            writeTopListBytes(topListPath(dir), formatSaved(written.shown), lock)) {
+    ClosingEntry written;
+    const TopListChange merge = [&](const TopList& now) {
+        written = mergedEntry(now, entry);
+        return std::optional<TopList>(written.shown);
+    };
+    if (std::optional<FileError> error = changeTopList(dir, merge)) {
         return error;
     }
     entry = std::move(written);

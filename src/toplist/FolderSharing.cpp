@@ -1,6 +1,9 @@
 #include "toplist/FolderSharing.h"
 
+#include "toplist/TopListPath.h"
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vurmalo {
 
@@ -32,6 +35,21 @@ Sharing lockSharing(mode_t folderMode, gid_t folderGroup, mode_t createdMode) {
                              createdMode & ~static_cast<mode_t>(S_IWGRP | S_IWOTH), 0, 0);
     sharing.mode |= S_IRUSR | S_IWUSR;
     return sharing;
+}
+
+void shareNewFile(int fd, const QByteArray& path, SharingRule rule) {
+    struct stat made = {};
+    struct stat folder = {};
+    if (fstat(fd, &made) != 0 || stat(folderOf(path).constData(), &folder) != 0) {
+        return;
+    }
+    const Sharing sharing = rule(folder.st_mode, folder.st_gid, made.st_mode);
+    if (sharing.group && *sharing.group != made.st_gid) {
+        (void)fchown(fd, static_cast<uid_t>(-1), *sharing.group);
+    }
+    if (sharing.mode != (made.st_mode & 0777)) {
+        (void)fchmod(fd, sharing.mode);
+    }
 }
 
 bool othersLoseTheirRight(FileRights old, FileRights replacement) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <sys/types.h>
 
 #include <optional>
@@ -20,6 +22,13 @@ struct Sharing {
 // The sharing of a new lock file: readable by everyone who may write the folder, written by its
 // owner alone.
 [[nodiscard]] Sharing lockSharing(mode_t folderMode, gid_t folderGroup, mode_t createdMode);
+
+// One of the two rules above.
+using SharingRule = Sharing (*)(mode_t folderMode, gid_t folderGroup, mode_t createdMode);
+
+// Gives the new file open at fd, named path, the mode and group the rule asks of its folder. A
+// mode or group the file system refuses leaves the file as it was made.
+void shareNewFile(int fd, const QByteArray& path, SharingRule rule);
 
 // The owner's group and mode of a file: what a replacement must keep for the others' rights.
 struct FileRights {

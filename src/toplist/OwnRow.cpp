@@ -1,10 +1,6 @@
 #include "toplist/OwnRow.h"
 
-#include "toplist/TopListErrors.h"
-#include "toplist/TopListFileIo.h"
-#include "toplist/TopListFormat.h"
-#include "toplist/TopListLock.h"
-#include "toplist/TopListPath.h"
+#include "toplist/TopListFile.h"
 
 #include <cstddef>
 
@@ -32,28 +28,26 @@ std::optional<int> findOwnRow(const TopList& list, const OwnRow& row) {
 }
 
 RenamedRow renameOwnRow(const QDir& dir, OwnRow& row, const QString& name) {
-    TopListLock lock(dir);
-    if (const std::optional<QString> held = lock.lock()) {
-        return {TopList{}, writeError(*held)};
-    }
-    TopListRead now = readTopListFile(topListPath(dir));
-    if (now.error) {
-        return {TopList{}, now.error};
-    }
-    const std::optional<int> place = findOwnRow(now.list, row);
-    if (place) {
-        TopListEntry& entry = now.list[static_cast<std::size_t>(*place - 1)];
-        if (entry.name != name) {
-            entry.name = name;
-            if (std::optional<FileError> error =
-                    writeTopListBytes(topListPath(dir), formatSaved(now.list), lock)) {
-                return {TopList{}, error};
-            }
+    TopList list;
+    std::optional<int> place;
+    const TopListChange rename = [&](const TopList& now) -> std::optional<TopList> {
+        list = now;
+        place = findOwnRow(now, row);
+        if (!place || list[static_cast<std::size_t>(*place - 1)].name == name) {
+            return std::nullopt;
         }
+        list[static_cast<std::size_t>(*place - 1)].name = name;
+        return list;
+    };
+    const std::optional<FileError> error = changeTopList(dir, rename);
+    if (error) {
+        return {TopList{}, error};
+    }
+    if (place) {
         row.entry.name = name;
     }
     row.place = place;
-    return {now.list, std::nullopt};
+    return {list, std::nullopt};
 }
 
 }  // namespace vurmalo

@@ -59,4 +59,19 @@ std::optional<FileError> TopListaFileKiiras(const QDir& dir, const TopList& list
     return writeLocked(dir, formatSaved(list));
 }
 
+std::optional<FileError> changeTopList(const QDir& dir, const TopListChange& change) {
+    TopListLock lock(dir);
+    if (const std::optional<QString> held = lock.lock()) {
+        return writeError(*held);
+    }
+    const TopListRead now = readTopListFile(topListPath(dir));
+    if (now.error) {
+        return now.error;
+    }
+    if (const std::optional<TopList> changed = change(now.list)) {
+        return writeTopListBytes(topListPath(dir), formatSaved(*changed), lock);
+    }
+    return std::nullopt;
+}
+
 }  // namespace vurmalo

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace vurmalo {
@@ -22,5 +23,13 @@ namespace vurmalo {
 [[nodiscard]] TopListRead TopListaBeolvasas(const QDir& dir);
 // Writes the list in the saved form (every item quoted).
 [[nodiscard]] std::optional<FileError> TopListaFileKiiras(const QDir& dir, const TopList& list);
+
+// What a change makes of the list the file holds: the list to write, or nothing to leave the
+// file as it is.
+using TopListChange = std::function<std::optional<TopList>(const TopList& now)>;
+// Reads the list again under its lock and writes, in the saved form, what the change makes of
+// it, so that what another game saved meanwhile is what the change sees. A failed read or write
+// is the error.
+[[nodiscard]] std::optional<FileError> changeTopList(const QDir& dir, const TopListChange& change);
 
 }  // namespace vurmalo

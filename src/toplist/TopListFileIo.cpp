@@ -123,22 +123,6 @@ void keepRights(int fd, const struct stat& old) {
     }
 }
 
-// Shares a new list as its folder is shared: with the folder's group, or with everyone.
-void shareNewList(int fd, const QByteArray& target) {
-    struct stat made = {};
-    struct stat folder = {};
-    if (fstat(fd, &made) != 0 || stat(folderOf(target).constData(), &folder) != 0) {
-        return;
-    }
-    const Sharing sharing = listSharing(folder.st_mode, folder.st_gid, made.st_mode);
-    if (sharing.group && *sharing.group != made.st_gid) {
-        (void)fchown(fd, static_cast<uid_t>(-1), *sharing.group);
-    }
-    if (sharing.mode != (made.st_mode & 0777)) {
-        (void)fchmod(fd, sharing.mode);
-    }
-}
-
 [[nodiscard]] FileRights rightsOf(const struct stat& info) {
     return {info.st_gid, info.st_mode & 0777};
 }
@@ -169,7 +153,8 @@ void shareNewList(int fd, const QByteArray& target) {
             return {std::nullopt, true};
         }
     } else {
-        shareNewList(file.fd(), target);
+        // Shared as its folder is: with the folder's group, or with everyone.
+        shareNewFile(file.fd(), target, listSharing);
     }
     if (!writeAll(file.fd(), bytes) || !syncFile(file.fd())) {
         return {failedWrite(errno)};

@@ -253,18 +253,8 @@ TopListLock::Attempt TopListLock::shareAndWriteOwner(int fd) {
     // on, that the owner lives; a file system without it still has the owner's lines.
     (void)flock(fd, LOCK_EX | LOCK_NB);
     // Readable by every account that may write the folder, so that they can tell whether its
-    // owner still lives. A mode or group the file system refuses leaves the lock usable.
-    struct stat created = {};
-    struct stat folder = {};
-    if (fstat(fd, &created) == 0 && stat(folderOf(lockPath_).constData(), &folder) == 0) {
-        const Sharing sharing = lockSharing(folder.st_mode, folder.st_gid, created.st_mode);
-        if (sharing.group && *sharing.group != created.st_gid) {
-            (void)fchown(fd, static_cast<uid_t>(-1), *sharing.group);
-        }
-        if (sharing.mode != (created.st_mode & 0777)) {
-            (void)fchmod(fd, sharing.mode);
-        }
-    }
+    // owner still lives.
+    shareNewFile(fd, lockPath_, lockSharing);
     if (write(fd, owner_.constData(), static_cast<std::size_t>(owner_.size())) != owner_.size()) {
         // A full disk takes no lock file: the record lock on the list is taken alone.
         close(fd);
