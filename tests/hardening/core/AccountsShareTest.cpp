@@ -8,6 +8,8 @@
 #include "toplist/TopListFormat.h"
 #include "toplist/TopListLock.h"
 
+#include "ChildProcess.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -42,7 +44,7 @@ constexpr Account anna{"anna", 47301, 47301};
 constexpr Account bela{"bela", 47302, 47302};
 
 // How long a child may take before its watchdog ends it: longer than the lock's longest wait.
-constexpr unsigned watchdogSeconds = 30;
+constexpr std::chrono::seconds watchdog{30};
 
 [[nodiscard]] bool idsAreFree() {
     return getpwuid(anna.uid) == nullptr && getpwuid(bela.uid) == nullptr &&
@@ -50,54 +52,12 @@ constexpr unsigned watchdogSeconds = 30;
            getgrgid(bela.ownGroup) == nullptr;
 }
 
-// What a child reports: its outcome as text (empty for success) and how long it took.
-struct ChildResult {
-    bool ran = false;
-    bool hung = false;
-    std::string outcome;
-    Clock::duration took{};
-};
-
 // Runs the work as the account, a member of "players", under Debian's default umask (or the one
-// given), and reads back what it reports.
+// given); the child's answer is the outcome as text, empty for success.
 [[nodiscard]] ChildResult runAs(const Account& account, const std::function<std::string()>& work,
                                 mode_t umaskBits = 022) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return {};
-    }
-    const Clock::time_point started = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        alarm(watchdogSeconds);
-        const gid_t groups[] = {players};
-        if (setgroups(1, groups) != 0 || setgid(account.ownGroup) != 0 ||
-            setuid(account.uid) != 0) {
-            _exit(3);
-        }
-        umask(umaskBits);
-        const std::string answer = work();
-        const bool written =
-            write(pipeEnds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
-        _exit(written ? 0 : 4);
-    }
-    close(pipeEnds[1]);
-    ChildResult result;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-        result.outcome.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) {
-        return {};
-    }
-    result.took = Clock::now() - started;
-    result.hung = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
-    result.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return result;
+    return runInChild({account.uid, account.ownGroup, {players}}, umaskBits, watchdog,
+                      [&work] { return QByteArray::fromStdString(work()); });
 }
 
 [[nodiscard]] std::string outcomeOf(const std::optional<FileError>& error) {
@@ -256,10 +216,10 @@ TEST_F(AccountsShareTest, WhatAnotherAccountLeftNeverStopsTheSave) {
         ASSERT_TRUE(save.ran);
         EXPECT_LT(save.took, std::chrono::seconds(c.seconds));
         if (c.saved) {
-            EXPECT_EQ(save.outcome, "");
+            EXPECT_EQ(save.answer, "");
             EXPECT_EQ(bytesOf(list), formatSaved(listWith("Béla", "80")));
         } else {
-            EXPECT_NE(save.outcome.find("nem"), std::string::npos) << save.outcome;
+            EXPECT_NE(save.answer.indexOf("nem"), -1) << save.answer.toStdString();
             EXPECT_EQ(bytesOf(list), old);
         }
         struct stat left = {};
@@ -308,7 +268,7 @@ TEST_F(AccountsShareTest, BothAccountsKeepSavingIntoOneList) {
             const ChildResult made =
                 runAs(anna, [&dir] { return outcomeOf(FileMegletVizsgalat(dir)); });
             ASSERT_TRUE(made.ran);
-            ASSERT_EQ(made.outcome, "");
+            ASSERT_EQ(made.answer, "");
         }
         const Account* const turns[] = {&anna, &bela, &anna, &bela};
         int total = 100;
@@ -319,7 +279,7 @@ TEST_F(AccountsShareTest, BothAccountsKeepSavingIntoOneList) {
                 runAs(*account, [&dir, &player, total] { return saveName(dir, player, total); });
             ASSERT_FALSE(saved.hung);
             ASSERT_TRUE(saved.ran);
-            ASSERT_EQ(saved.outcome, "");
+            ASSERT_EQ(saved.answer, "");
             const TopListRead read = TopListaBeolvasas(dir);
             ASSERT_FALSE(read.error.has_value());
             EXPECT_EQ(read.list[0], (TopListEntry{player, QString::number(total)}));
@@ -368,7 +328,7 @@ TEST_F(AccountsShareTest, ADeadGamesLockIsReadableByTheFolder) {
     const ChildResult save =
         runAs(bela, [&dir] { return outcomeOf(TopListaFileKiiras(dir, listWith("Béla", "80"))); });
     ASSERT_TRUE(save.ran);
-    EXPECT_EQ(save.outcome, "");
+    EXPECT_EQ(save.answer, "");
     EXPECT_LT(save.took, std::chrono::seconds(1));
     EXPECT_FALSE(QFile::exists(QFile::decodeName(path + "/vurmalo.pont.lock")));
 }

@@ -7,6 +7,8 @@
 #include "toplist/Ranking.h"
 #include "toplist/TopListFormat.h"
 
+#include "LongList.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -89,23 +91,12 @@ const char* const writerNames[] = {"AlapTopListaKiiras", "TopListaFileKiiras", "
 constexpr char total[] = "2000";
 constexpr char typedName[] = "Ödön";
 
-// A list longer than anything the writers write, so that new bytes written over it and not cut
-// to their length would show.
-[[nodiscard]] TopList oldList() {
-    TopList list;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i] = {QStringLiteral("Egy igen hossz\u00fa n\u00e9v, %1. hely").arg(i + 1),
-                   QString::number(1000 - static_cast<int>(i))};
-    }
-    return list;
-}
-
 // What a writer's successful save leaves in the file.
 [[nodiscard]] QByteArray savedBytes(const std::string& writer) {
     if (writer == "AlapTopListaKiiras") {
         return formatDefault();
     }
-    TopList ranked = oldList();
+    TopList ranked = longList();
     const std::optional<int> place = TopListaBeszuras(ranked, QString::fromUtf8(total));
     if (place) {
         ranked[static_cast<std::size_t>(*place - 1)].name = QString::fromUtf8(typedName);
@@ -214,7 +205,7 @@ protected:
         {
             QFile file(QFile::decodeName(list()));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            const QByteArray old = formatSaved(oldList());
+            const QByteArray old = formatSaved(longList());
             ASSERT_EQ(file.write(old), old.size());
         }
         if (saver_ != nullptr && !where.someoneElsesList) {
@@ -307,7 +298,7 @@ private:
 
 TEST_P(FailedWriteTest, AFailedCallFailsTheSaveAndKeepsTheOldList) {
     const auto& [fault, where] = GetParam();
-    const QByteArray old = formatSaved(oldList());
+    const QByteArray old = formatSaved(longList());
     for (const char* writerName : writerNames) {
         const std::string writer = writerName;
         SCOPED_TRACE(writer);

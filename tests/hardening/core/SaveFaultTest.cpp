@@ -2,6 +2,9 @@
 #include "toplist/TopListFormat.h"
 #include "toplist/TopListLock.h"
 
+#include "ChildProcess.h"
+#include "LongList.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -105,44 +108,21 @@ void expectWriteError(const std::optional<FileError>& error, const char* writer)
 
 // How long a child process may run before its watchdog ends it: a save that hangs then fails
 // the test instead of stopping it.
-constexpr unsigned watchdogSeconds = 60;
+constexpr std::chrono::seconds watchdog{60};
 
 // Runs the given work in a child process that has given up root for the user "nobody", and gives
 // back what the work returned. Permission bits stop only a user who is not root.
 [[nodiscard]] std::optional<QByteArray> runAsNobody(const std::function<QByteArray()>& work) {
-    if (getpwnam("nobody") == nullptr) {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) {
         return std::nullopt;
     }
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
+    const ChildResult child =
+        runInChild({nobody->pw_uid, nobody->pw_gid, {}}, std::nullopt, watchdog, work);
+    if (!child.ran) {
         return std::nullopt;
     }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        if (!becomeNobody()) {
-            _exit(3);
-        }
-        alarm(watchdogSeconds);
-        const QByteArray answer = work();
-        const bool written = write(pipeEnds[1], answer.constData(),
-                                   static_cast<std::size_t>(answer.size())) == answer.size();
-        _exit(written ? 0 : 4);
-    }
-    close(pipeEnds[1]);
-    QByteArray answer;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-        answer.append(buffer, got);
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return std::nullopt;
-    }
-    return answer;
+    return child.answer;
 }
 
 // How the saves that are killed write the list: through a temporary file that replaces it, or
@@ -234,7 +214,7 @@ void SaveFaultTest::killSavesAtRandomMoments(KilledSave how) {
             if (asNobody && !becomeNobody()) {
                 _exit(3);
             }
-            alarm(watchdogSeconds);
+            alarm(static_cast<unsigned>(watchdog.count()));
             for (int i = 0; i < savesPerChild; ++i) {
                 if (auto e = saveInTurn(i)) {
                     std::cerr << "CHILD " << e->message.toStdString() << std::endl;
@@ -402,17 +382,6 @@ TEST_F(SaveFaultTest, AUserWithoutWriteRightsKeepsTheOldFile) {
         EXPECT_EQ(strays(), QStringList{});
     }
     chmod(folder.constData(), 0700);
-}
-
-// A list longer than any the writers write, so that a file written in place without being cut
-// to its new length would show the old tail.
-[[nodiscard]] TopList longList() {
-    TopList list;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i] = {QStringLiteral("Egy igen hossz\u00fa n\u00e9v, %1. hely").arg(i + 1),
-                   QString::number(1000 - static_cast<int>(i))};
-    }
-    return list;
 }
 
 struct FolderCase {
