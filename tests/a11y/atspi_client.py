@@ -1,4 +1,4 @@
-"""What the accessibility tests' AT-SPI clients share: their checks and their waits.
+"""What the accessibility tests' AT-SPI clients share: the controls' names, checks and waits.
 
 Run with Debian's /usr/bin/python3, which has the AT-SPI bindings.
 """
@@ -10,6 +10,14 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
+
+# The names a screen reader finds the main window's text boxes by: their labels' captions.
+LETTER_BOX = "Egy betü kipróbálása"
+PUZZLE = "A megfejtendő feladvány"
+CATEGORY = "A feladvány műfaja"
+TOTAL = "Összesen elért pontszám:"
+ACHIEVABLE = "Aktuálisan elérhető pontszám:"
+WRONG_GUESSES = "Ezeket  a betüket már próbáltad"
 
 # What failed, in the order it was checked; a client ends with status 1 when this is not empty.
 failures = []

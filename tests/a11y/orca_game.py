@@ -30,14 +30,9 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 import pyatspi  # noqa: E402
 
-from atspi_client import check, failures, wait_for  # noqa: E402
+from atspi_client import (  # noqa: E402
+    ACHIEVABLE, CATEGORY, LETTER_BOX, PUZZLE, TOTAL, WRONG_GUESSES, check, failures, wait_for)
 
-LETTER_BOX = "Egy betü kipróbálása"
-PUZZLE = "A megfejtendő feladvány"
-CATEGORY = "A feladvány műfaja"
-TOTAL = "Összesen elért pontszám:"
-ACHIEVABLE = "Aktuálisan elérhető pontszám:"
-WRONG_GUESSES = "Ezeket  a betüket már próbáltad"
 MESSAGE_BOX_TITLE = "^Vurmalo$"
 ERRORS_THAT_LOSE = 8
 

@@ -19,14 +19,10 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 import pyatspi  # noqa: E402
 
-from atspi_client import check, failures, pump_events, wait_for  # noqa: E402
+from atspi_client import (  # noqa: E402
+    ACHIEVABLE, CATEGORY, LETTER_BOX, PUZZLE, TOTAL, WRONG_GUESSES, check, failures, pump_events,
+    wait_for)
 
-LETTER_BOX = "Egy betü kipróbálása"
-PUZZLE = "A megfejtendő feladvány"
-CATEGORY = "A feladvány műfaja"
-TOTAL = "Összesen elért pontszám:"
-ACHIEVABLE = "Aktuálisan elérhető pontszám:"
-WRONG_LETTERS = "Ezeket  a betüket már próbáltad"
 GALLOWS = "Akasztófa"
 CATEGORY_CHOOSER_LABEL = "Műfaj választó:"
 
@@ -79,7 +75,7 @@ def main():
     # captions of their labels, which have the same texts but the role "label".
     text_role = pyatspi.ROLE_TEXT
     controls = {}
-    for name in (LETTER_BOX, PUZZLE, CATEGORY, TOTAL, ACHIEVABLE, WRONG_LETTERS):
+    for name in (LETTER_BOX, PUZZLE, CATEGORY, TOTAL, ACHIEVABLE, WRONG_GUESSES):
         controls[name] = wait_for(f"a text box named {name!r}",
                                   lambda n=name: find_by_name(app, n, text_role), 20)
     gallows = pyatspi.findDescendant(app, lambda a: a is not None and a.name == GALLOWS)
@@ -102,7 +98,7 @@ def main():
     check(before[LETTER_BOX] == "", "the letter box is empty")
     check(before[TOTAL] == "", "the total score is empty before the first round ends")
     check(before[ACHIEVABLE] == "10", "a new puzzle is worth 10 points")
-    check(before[WRONG_LETTERS] == "", "no wrong letter yet")
+    check(before[WRONG_GUESSES] == "", "no wrong letter yet")
     # Every letter and digit is masked at the start; only separators show.
     check(before[PUZZLE].startswith("_") and set(before[PUZZLE]) <= set("_ -,./"),
           "the masked puzzle shows only marks and separators")
@@ -131,7 +127,7 @@ def main():
 
     def changed():
         achievable = text_of(controls[ACHIEVABLE])
-        wrong = text_of(controls[WRONG_LETTERS])
+        wrong = text_of(controls[WRONG_GUESSES])
         return (achievable, wrong) if achievable != "10" and wrong != "" else None
 
     wait_for("the displays to change after the wrong guess", changed, 15)
@@ -147,7 +143,7 @@ def main():
     print(f"after:  {GALLOWS!r} is described as {gallows.description!r}", flush=True)
     print(f"description-change events of the gallows: {descriptions!r}", flush=True)
     check(after[ACHIEVABLE] == "7", "the achievable points fell from 10 to 7")
-    check(after[WRONG_LETTERS] == " " + WRONG_GUESS + ";", "the wrong letter is listed")
+    check(after[WRONG_GUESSES] == " " + WRONG_GUESS + ";", "the wrong letter is listed")
     check(after[LETTER_BOX] == "", "the letter box is emptied after the guess")
     check(after[TOTAL] == "", "the total score is unchanged")
     check(after[PUZZLE] == before[PUZZLE], "the masked puzzle is unchanged")
