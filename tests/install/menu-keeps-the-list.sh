@@ -196,15 +196,11 @@ wait_gone() {
     done
 }
 
-# save_and_end NAME: "Kilépés", the name typed into the closing window (none where the total
-# takes no place), Enter: the list is saved and the game ends.
-save_and_end() {
-    activate_window "$GAME_WIN"
-    click "$GAME_WIN" $KILEPES_X $KILEPES_Y
-    local closing
-    closing=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
-        fail "Kilépés did not open the closing window"
-    wait_active "$closing" 10 || fail "the closing window did not become active"
+# save_name_and_end NAME: "Kilépés", the name typed into the closing window (none where the
+# total takes no place), Enter: the list is saved and the game, which is not this script's child,
+# ends.
+save_name_and_end() {
+    open_closing_window
     [[ -z $1 ]] || xdotool type --delay 40 -- "$1"
     xdotool key Return
     wait_gone 15
@@ -229,7 +225,7 @@ expect_folder "$c_data"
 expect_list "$c_data/vurmalo.pont" "$work/default.pont" "c's first start"
 [[ $(stat -c '%a %U' "$c_data") == "700 $(account_of c)" ]] ||
     fail "the data folder is $(stat -c '%a %U' "$c_data"), not c's and private"
-save_and_end ""
+save_name_and_end ""
 expect_list "$c_data/vurmalo.pont" "$work/saved.pont" "c's save"
 [[ $(home_snapshot c) == "$before" ]] || fail "c's home folder has changed:"$'\n'"$(
     diff <(echo "$before") <(home_snapshot c))"
@@ -245,7 +241,7 @@ before=$(home_snapshot c)
 menu_start c "$c_data_home"
 expect_folder "$c_data_home/vurmalo"
 expect_list "$c_data_home/vurmalo/vurmalo.pont" "$work/default.pont" "c's start with XDG_DATA_HOME"
-save_and_end ""
+save_name_and_end ""
 expect_list "$c_data_home/vurmalo/vurmalo.pont" "$work/saved.pont" "c's save with XDG_DATA_HOME"
 expect_list "$c_data/vurmalo.pont" "$work/saved.pont" "c's list of the unset XDG_DATA_HOME"
 [[ $(home_snapshot c) == "$before" ]] || fail "c's home folder has changed"
@@ -261,7 +257,7 @@ menu_start a "$a_data_home"
 expect_folder "$a_data_home/vurmalo"
 expect_list "$a_data_home/vurmalo/vurmalo.pont" "$work/old.pont" "the move across file systems"
 [[ ! -e $a_home/vurmalo.pont ]] || fail "the moved list is still in a's home folder"
-save_and_end Aladar
+save_name_and_end Aladar
 expect_list "$a_data_home/vurmalo/vurmalo.pont" "$work/old-Aladar.pont" "a's save after the move"
 [[ $(home_snapshot a) == "$(grep -v '^vurmalo\.pont ' <<<"$before")" ]] ||
     fail "a's home folder has changed beyond the moved list"
@@ -276,7 +272,7 @@ menu_start b
 expect_folder "$b_data"
 expect_list "$b_data/vurmalo.pont" "$work/old.pont" "the move on one file system"
 [[ ! -e $b_home/vurmalo.pont ]] || fail "the moved list is still in b's home folder"
-save_and_end Bori
+save_name_and_end Bori
 expect_list "$b_data/vurmalo.pont" "$work/old-Bori.pont" "b's save after the move"
 as b cp -- "$work/default.pont" "$b_home/vurmalo.pont"
 menu_start b
@@ -309,10 +305,10 @@ as a cp -- "$work/old.pont" "$shared/vurmalo.pont"
 # b saves into it, then a: both entries are in the one list, which stays the games group's.
 menu_start b
 expect_folder "$shared"
-save_and_end Bori
+save_name_and_end Bori
 expect_list "$shared/vurmalo.pont" "$work/old-Bori.pont" "b's save into the shared list"
 use_game "$a_pid" "$a_win"
-save_and_end Aladar
+save_name_and_end Aladar
 expect_list "$shared/vurmalo.pont" "$work/shared-both.pont" "a's save into the shared list"
 [[ $(stat -c %G "$shared/vurmalo.pont") == games && -n $(find "$shared/vurmalo.pont" -perm -g+rw) ]] ||
     fail "the shared list is $(stat -c '%A %U:%G' "$shared/vurmalo.pont"): no longer the group's"
@@ -323,7 +319,7 @@ note "a and b saved into $shared: $(stat -c '%A %U:%G' "$shared/vurmalo.pont")"
 as c cp -- "$work/old.pont" "$c_data/vurmalo.pont"
 menu_start c
 expect_folder "$c_data"
-save_and_end Cili
+save_name_and_end Cili
 expect_list "$c_data/vurmalo.pont" "$work/old-Cili.pont" "c's save beside the shared list"
 expect_list "$shared/vurmalo.pont" "$work/shared-both.pont" "the shared list after c's game"
 note "c, outside the games group, saved into its own list"
