@@ -9,8 +9,9 @@
 # RUNS times (default 15); with --against, a second build (for instance of the main branch) runs
 # as often, interleaved with it and alternating which goes first, so that both meet the same load.
 # Printed: for each build the median of the runs' medians and their spread (lowest and highest),
-# and the ratio of the medians. A save ends with QSaveFile's sync to the disk, so its time follows
-# the disk and whatever else writes to it; compare builds only within one run of this script.
+# and the ratio of the medians. A save ends with the list and its folder synced to the disk, so
+# its time follows the disk and whatever else writes to it; compare builds only within one run of
+# this script, and with TMPDIR on a disk: on a memory file system a sync costs nothing.
 set -euo pipefail
 
 usage() {
