@@ -2,6 +2,7 @@
 
 #include "toplist/FolderSharing.h"
 #include "toplist/LockOwner.h"
+#include "toplist/LockWait.h"
 #include "toplist/StaleLock.h"
 #include "toplist/TopList.h"
 #include "toplist/TopListPath.h"
@@ -189,6 +190,8 @@ void TopListLock::release() {
 std::optional<QString> TopListLock::lock(std::chrono::milliseconds wait) {
     release();
     const Clock::time_point end = Clock::now() + wait;
+    // A wait that lasts is shown by the program's windows.
+    LockWait shown;
     bool useLockFile = true;
     while (useLockFile) {
         const Attempt attempt = createLockFile();
@@ -210,9 +213,10 @@ std::optional<QString> TopListLock::lock(std::chrono::milliseconds wait) {
         if (Clock::now() >= end) {
             return heldByAnother(lockFileName);
         }
+        shown.retrying();
         pauseBeforeRetry(end);
     }
-    std::optional<QString> held = lockListFile(end);
+    std::optional<QString> held = lockListFile(end, shown);
     // A game that waited in vain holds nothing, not even the lock file it made.
     if (held) {
         release();
@@ -323,7 +327,7 @@ TopListLock::Verdict TopListLock::judgeExistingLock() const {
     return verdict;
 }
 
-std::optional<QString> TopListLock::lockListFile(Clock::time_point end) {
+std::optional<QString> TopListLock::lockListFile(Clock::time_point end, LockWait& shown) {
     for (;;) {
         // Without a list to lock the file operation that follows reports what stops it. A pipe
         // of that name does not block the opening. Where this account may only read the list, a
@@ -363,6 +367,7 @@ std::optional<QString> TopListLock::lockListFile(Clock::time_point end) {
         if (Clock::now() >= end) {
             return heldByAnother(topListFileName);
         }
+        shown.retrying();
         pauseBeforeRetry(end);
     }
 }

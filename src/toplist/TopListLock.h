@@ -9,6 +9,8 @@
 
 namespace vurmalo {
 
+class LockWait;
+
 // Keeps games that share one top-list file from reading and writing it at the same moment, also
 // games of other accounts and of other computers on a network folder. Two locks are taken, for
 // one file operation and never while a window waits for the player:
@@ -48,7 +50,8 @@ private:
     [[nodiscard]] Attempt createLockFile();
     [[nodiscard]] Attempt shareAndWriteOwner(int fd);
     [[nodiscard]] Verdict judgeExistingLock() const;
-    [[nodiscard]] std::optional<QString> lockListFile(std::chrono::steady_clock::time_point end);
+    [[nodiscard]] std::optional<QString> lockListFile(std::chrono::steady_clock::time_point end,
+                                                      LockWait& shown);
 
     QByteArray listPath_;
     QByteArray lockPath_;
