@@ -5,6 +5,7 @@
 #include "forms/Face.h"
 #include "forms/WindowPlacement.h"
 #include "windows/FrmFolap.h"
+#include "windows/TopListWaitShown.h"
 #include "windows/Version.h"
 #include "windows/WindowIcons.h"
 
@@ -22,6 +23,9 @@ int main(int argc, char* argv[]) {
     // The end of the program: the main window and the windows it opens end the program through
     // it, and it outlives them.
     vurmalo::ApplicationEnd end;
+    // A file operation that waits for another game's lock on the top list shows the wait, from
+    // the load sequence's check on.
+    const vurmalo::TopListWaitShown listWaits;
     // The main window runs its load sequence here; a failed top-list check ends the program
     // before the event loop starts.
     // The folder is QDir(), the folder the game runs in, and the top-list file is named relative to
