@@ -1,5 +1,6 @@
 #include "toplist/TopListFileIo.h"
 
+#include "toplist/ErrorReason.h"
 #include "toplist/FolderSharing.h"
 #include "toplist/TemporaryFile.h"
 #include "toplist/TopListErrors.h"
@@ -65,8 +66,10 @@ struct AtomicSave {
     bool inPlaceInstead = false;
 };
 
+// The reason in the game's own words: the system's text would be in English, or in whatever
+// language the locale names.
 [[nodiscard]] QString reasonOf(int error) {
-    return qt_error_string(error);
+    return errorReason(error);
 }
 
 [[nodiscard]] FileError failedWrite(int error) {
@@ -250,6 +253,34 @@ void putBack(int fd, const QByteArray& old) {
     return std::nullopt;
 }
 
+// The start of an open file: one byte past its size or the limit, whichever is smaller, so that
+// a file larger than the limit shows, while no more room is set aside than a list needs (some 60
+// bytes). Nothing where the read fails; errno tells why.
+[[nodiscard]] std::optional<QByteArray> readStart(int fd) {
+    struct stat info = {};
+    if (fstat(fd, &info) != 0) {
+        return std::nullopt;
+    }
+    QByteArray bytes(std::min<qsizetype>(info.st_size, maxTopListFileSize) + 1, '\0');
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got =
+            read(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
 }  // namespace
 
 TopListRead readTopListFile(const QString& path) {
@@ -264,17 +295,20 @@ TopListRead readTopListFile(const QString& path) {
     if (!info.isFile()) {
         return {TopList{}, readError(QStringLiteral("nem közönséges fájl"))};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {TopList{},
-                readError(QStringLiteral("nem nyitható meg (%1)").arg(file.errorString()))};
+    // Opened and read with plain system calls, so that a failure leaves its errno for the reason.
+    const int fd =
+        open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return {TopList{}, readError(QStringLiteral("nem nyitható meg (%1)").arg(reasonOf(error)))};
     }
-    // One byte past the size or the limit, whichever is smaller: Qt sets aside room for all that
-    // is asked before it reads, and a list is some 60 bytes.
-    const QByteArray bytes = file.read(std::min<qint64>(file.size(), maxTopListFileSize) + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return {TopList{}, readError(QStringLiteral("olvasási hiba (%1)").arg(file.errorString()))};
+    const std::optional<QByteArray> start = readStart(fd);
+    const int error = errno;
+    close(fd);
+    if (!start) {
+        return {TopList{}, readError(QStringLiteral("olvasási hiba (%1)").arg(reasonOf(error)))};
     }
+    const QByteArray& bytes = *start;
     if (bytes.size() > maxTopListFileSize) {
         return {TopList{}, readError(QStringLiteral("túl nagy (több mint %1 MiB)")
                                          .arg(maxTopListFileSize / (1024 * 1024)))};

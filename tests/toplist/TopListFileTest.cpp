@@ -161,9 +161,11 @@ TEST_F(TopListFileTest, AFolderThatCannotExistIsAWriteError) {
     // A regular file where the folder should be: no one, root included, can write below it.
     putFile(savedForm);
     const QDir below(filePath());
-    expectNamesTheFile(FileMegletVizsgalat(below), QStringLiteral("nem írható"));
-    expectNamesTheFile(AlapTopListaKiiras(below), QStringLiteral("nem írható"));
-    expectNamesTheFile(TopListaFileKiiras(below, defaultTopList()), QStringLiteral("nem írható"));
+    const QString notAFolder =
+        QStringLiteral("nem írható: nem hozható létre (az útvonal egyik tagja nem mappa)");
+    expectNamesTheFile(FileMegletVizsgalat(below), notAFolder);
+    expectNamesTheFile(AlapTopListaKiiras(below), notAFolder);
+    expectNamesTheFile(TopListaFileKiiras(below, defaultTopList()), notAFolder);
     expectNamesTheFile(TopListaBeolvasas(below).error, QStringLiteral("nem olvasható"));
     EXPECT_EQ(fileBytes(), savedForm);
 }
@@ -185,8 +187,9 @@ TEST_F(TopListFileTest, AWriteFailingMidwayLeavesTheOldFileWhole) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
 
-    expectNamesTheFile(reset, QStringLiteral("nem írható"));
-    expectNamesTheFile(save, QStringLiteral("nem írható"));
+    const QString tooLarge = QStringLiteral("nem írható: az írás nem sikerült (túl nagy a fájl)");
+    expectNamesTheFile(reset, tooLarge);
+    expectNamesTheFile(save, tooLarge);
     EXPECT_EQ(fileBytes(), savedForm);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("vurmalo.pont")});
 }
@@ -232,11 +235,13 @@ TEST_F(TopListFileTest, MissingRightsKeepTheOldFileAndStopTheRead) {
     ASSERT_EQ(chmod(QFile::encodeName(dir().path()).constData(), 0555), 0);
     const std::optional<FileError> error = AlapTopListaKiiras(dir());
     chmod(QFile::encodeName(dir().path()).constData(), 0755);
-    expectNamesTheFile(error, QStringLiteral("nem írható"));
+    expectNamesTheFile(error,
+                       QStringLiteral("nem írható: nem módosítható (nincs hozzá jogosultság)"));
     EXPECT_EQ(fileBytes(), savedForm);
 
     ASSERT_EQ(chmod(QFile::encodeName(filePath()).constData(), 0), 0);
-    expectNamesTheFile(TopListaBeolvasas(dir()).error, QStringLiteral("nem nyitható meg"));
+    expectNamesTheFile(TopListaBeolvasas(dir()).error,
+                       QStringLiteral("nem olvasható: nem nyitható meg (nincs hozzá jogosultság)"));
 }
 
 TEST_F(TopListFileTest, ReadsUpToTheSizeLimitAndRefusesLargerFiles) {

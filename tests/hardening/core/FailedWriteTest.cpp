@@ -2,7 +2,8 @@
 // library (FailingWrites.cpp) in a program that saves once through the real core (SaveOnce.cpp):
 // a failed call is a failed save that keeps the old list, whether the list is replaced through a
 // temporary file or written in place; only an fsync that the file system does not support at all
-// lets the save go on.
+// lets the save go on. The message names the reason in Hungarian under an English and under a
+// Hungarian locale alike.
 
 #include "toplist/Ranking.h"
 #include "toplist/TopListFormat.h"
@@ -11,6 +12,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -21,11 +23,14 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <locale.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -42,19 +47,26 @@ extern char** environ;
 namespace vurmalo {
 namespace {
 
-// One failure of one call, and whether the save must still succeed.
+// One failure of one call, and the reason the player reads for it, or none where the save must
+// still succeed.
 struct Fault {
     const char* call;
     const char* error;
-    int errorNumber;
-    bool saved;
+    const char* reason;
 };
 
 const Fault faults[] = {
-    {"write", "EIO", EIO, false},      {"write", "EDQUOT", EDQUOT, false},
-    {"fsync", "EIO", EIO, false},      {"fsync", "EDQUOT", EDQUOT, false},
-    {"close", "EIO", EIO, false},      {"close", "EDQUOT", EDQUOT, false},
-    {"fsync", "EINVAL", EINVAL, true}, {"fsync", "ENOTSUP", ENOTSUP, true},
+    {"write", "EIO", "bemeneti/kimeneti hiba"},
+    {"write", "EDQUOT", "betelt a lemezkvóta"},
+    {"write", "ENOSPC", "nincs több hely a lemezen"},
+    {"fsync", "EIO", "bemeneti/kimeneti hiba"},
+    {"fsync", "EDQUOT", "betelt a lemezkvóta"},
+    {"fsync", "ENOSPC", "nincs több hely a lemezen"},
+    {"close", "EIO", "bemeneti/kimeneti hiba"},
+    {"close", "EDQUOT", "betelt a lemezkvóta"},
+    {"close", "ENOSPC", "nincs több hely a lemezen"},
+    {"fsync", "EINVAL", nullptr},
+    {"fsync", "ENOTSUP", nullptr},
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) {
@@ -85,6 +97,9 @@ const Folder folders[] = {
 void PrintTo(const Folder& where, std::ostream* out) {
     *out << where.name;
 }
+
+// The locale the saver runs under: the messages are the game's own, whatever it names.
+const char* const locales[] = {"C.UTF-8", "hu_HU.UTF-8"};
 
 // The writers as the program knows them, the total and name it ranks into the list.
 const char* const writerNames[] = {"AlapTopListaKiiras", "TopListaFileKiiras", "saveEntry"};
@@ -137,6 +152,56 @@ struct Programs {
     return programs;
 }
 
+// Where the C library finds hu_HU.UTF-8 (LOCPATH), since the system need not have generated it:
+// the locale that the build made with localedef, copied where any user may read it. Nothing where
+// it cannot be copied.
+[[nodiscard]] const std::optional<std::string>& hungarianLocaleFolder() {
+    static const QTemporaryDir folder;
+    static const std::optional<std::string> copied = []() -> std::optional<std::string> {
+        if (!folder.isValid() || chmod(QFile::encodeName(folder.path()).constData(), 0755) != 0) {
+            return std::nullopt;
+        }
+        const QDir made(QString::fromUtf8(VURMALO_HUNGARIAN_LOCALE));
+        const QString copy = folder.filePath(made.dirName());
+        QDirIterator files(made.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QString to = copy + QLatin1Char('/') + made.relativeFilePath(file);
+            if (!QDir().mkpath(QFileInfo(to).path()) || !QFile::copy(file, to)) {
+                return std::nullopt;
+            }
+        }
+        for (QDirIterator all(copy, QDir::AllEntries | QDir::NoDotAndDotDot,
+                              QDirIterator::Subdirectories);
+             all.hasNext();) {
+            const QString entry = all.next();
+            chmod(QFile::encodeName(entry).constData(), QFileInfo(entry).isDir() ? 0755 : 0644);
+        }
+        chmod(QFile::encodeName(copy).constData(), 0755);
+        return folder.path().toStdString();
+    }();
+    return copied;
+}
+
+// Whether the C library takes the locale when LOCPATH names the folder.
+[[nodiscard]] bool localeLoads(const char* name, const std::string& folder) {
+    const char* old = std::getenv("LOCPATH");
+    const std::optional<std::string> kept =
+        old != nullptr ? std::optional(std::string(old)) : std::nullopt;
+    setenv("LOCPATH", folder.c_str(), 1);
+    const locale_t loaded = newlocale(LC_ALL_MASK, name, nullptr);
+    if (kept) {
+        setenv("LOCPATH", kept->c_str(), 1);
+    } else {
+        unsetenv("LOCPATH");
+    }
+    if (loaded == nullptr) {
+        return false;
+    }
+    freelocale(loaded);
+    return true;
+}
+
 // What one run of the saving program gave.
 struct SaveRun {
     int status = -1;
@@ -156,7 +221,7 @@ struct SaveRun {
     return bytes;
 }
 
-using Params = std::tuple<Fault, Folder>;
+using Params = std::tuple<Fault, Folder, const char*>;
 
 class FailedWriteTest : public testing::TestWithParam<Params> {
 protected:
@@ -165,6 +230,13 @@ protected:
         ASSERT_TRUE(programsForAnyone().has_value())
             << "the saving program and the failing library could not be copied";
         const Folder& where = std::get<1>(GetParam());
+        locale_ = std::get<2>(GetParam());
+        if (std::string_view(locale_) == "hu_HU.UTF-8") {
+            const std::optional<std::string>& made = hungarianLocaleFolder();
+            ASSERT_TRUE(made.has_value()) << "the locale hu_HU.UTF-8 could not be copied";
+            ASSERT_TRUE(localeLoads(locale_, *made)) << "hu_HU.UTF-8 was made but does not load";
+            localeFolder_ = *made;
+        }
         if (where.anotherSaver && geteuid() == 0) {
             saver_ = getpwnam("nobody");
             if (saver_ == nullptr) {
@@ -233,7 +305,8 @@ protected:
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string_view text(*variable);
             if (!text.starts_with("LD_PRELOAD=") && !text.starts_with("ASAN_OPTIONS=") &&
-                !text.starts_with("VURMALO_FAIL_")) {
+                !text.starts_with("VURMALO_FAIL_") && !text.starts_with("LANG") &&
+                !text.starts_with("LC_") && !text.starts_with("LOCPATH=")) {
                 env.emplace_back(text);
             }
         }
@@ -247,6 +320,10 @@ protected:
         env.push_back(std::string("VURMALO_FAIL_ERROR=") + fault.error);
         env.push_back("VURMALO_FAIL_FOLDER=" + temp_.path().toStdString());
         env.push_back("VURMALO_FAIL_LOG_FD=" + std::to_string(log[1]));
+        env.push_back(std::string("LANG=") + locale_);
+        if (!localeFolder_.empty()) {
+            env.push_back("LOCPATH=" + localeFolder_);
+        }
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(arg.data());
@@ -294,10 +371,13 @@ protected:
 private:
     QTemporaryDir temp_;
     const passwd* saver_ = nullptr;
+    const char* locale_ = "C.UTF-8";
+    // Where the locale was made, if not in the system's place.
+    std::string localeFolder_;
 };
 
 TEST_P(FailedWriteTest, AFailedCallFailsTheSaveAndKeepsTheOldList) {
-    const auto& [fault, where] = GetParam();
+    const auto& [fault, where, locale] = GetParam();
     const QByteArray old = formatSaved(longList());
     for (const char* writerName : writerNames) {
         const std::string writer = writerName;
@@ -321,17 +401,15 @@ TEST_P(FailedWriteTest, AFailedCallFailsTheSaveAndKeepsTheOldList) {
                         words[2].startsWith(folder() + "/#"))
                 << failure.toStdString();
         }
-        if (fault.saved) {
+        if (fault.reason == nullptr) {
             EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output.toStdString();
             EXPECT_EQ(run.output, "ok");
             EXPECT_EQ(listBytes().toStdString(), savedBytes(writer).toStdString());
         } else {
             EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.output.toStdString();
-            const QString message = QString::fromUtf8(run.output);
-            EXPECT_TRUE(message.startsWith(QStringLiteral("A(z) vurmalo.pont fájl nem írható")))
-                << run.output.toStdString();
-            EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(fault.errorNumber))))
-                << run.output.toStdString();
+            EXPECT_EQ(run.output.toStdString(),
+                      std::string("A(z) vurmalo.pont fájl nem írható: az írás nem sikerült (") +
+                          fault.reason + ").");
             EXPECT_EQ(listBytes().toStdString(), old.toStdString());
         }
         struct stat after = {};
@@ -344,11 +422,16 @@ TEST_P(FailedWriteTest, AFailedCallFailsTheSaveAndKeepsTheOldList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, FailedWriteTest,
-                         testing::Combine(testing::ValuesIn(faults), testing::ValuesIn(folders)),
+                         testing::Combine(testing::ValuesIn(faults), testing::ValuesIn(folders),
+                                          testing::ValuesIn(locales)),
                          [](const testing::TestParamInfo<Params>& row) {
                              const Fault& fault = std::get<0>(row.param);
+                             std::string locale = std::get<2>(row.param);
+                             std::replace_if(
+                                 locale.begin(), locale.end(),
+                                 [](char c) { return c == '.' || c == '-'; }, '_');
                              return std::string(fault.call) + '_' + fault.error + '_' +
-                                    std::get<1>(row.param).name;
+                                    std::get<1>(row.param).name + '_' + locale;
                          });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QString>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -51,6 +52,8 @@ using namespace vurmalo;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The locale of the environment, which the game takes as it starts.
+    std::setlocale(LC_ALL, "");
     if (argc == 3 && std::strcmp(argv[1], "AlapTopListaKiiras") == 0) {
         return report(AlapTopListaKiiras(QDir(QString::fromLocal8Bit(argv[2]))));
     }

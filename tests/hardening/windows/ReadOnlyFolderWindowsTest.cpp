@@ -76,8 +76,10 @@ private:
     void verifyRefused() const {
         QVERIFY(!answerer_->seen().empty());
         QCOMPARE(answerer_->last().icon, QMessageBox::Critical);
-        QVERIFY2(answerer_->last().text.contains(QStringLiteral("nem írható")),
-                 qPrintable(answerer_->last().text));
+        // The reason in the game's own words, not the C library's.
+        QCOMPARE(answerer_->last().text,
+                 QStringLiteral("A(z) vurmalo.pont fájl nem írható: nem módosítható (nincs hozzá "
+                                "jogosultság)."));
         QCOMPARE(ends_->codes(), QList<int>{1});
         QCOMPARE(fileBytes(), handEdited);
     }
