@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -86,7 +87,8 @@ int main(int argc, char* argv[]) {
         // the request changes nothing but is made all the same).
         vurmalo::ApplicationEnd end;
         const auto totalText = [] { return QStringLiteral("75"); };
-        vurmalo::FrmTopLista window(dir, totalText, end);
+        std::optional<vurmalo::OwnRow> ownRow;
+        vurmalo::FrmTopLista window(dir, totalText, ownRow, end);
         window.show();
         window.activateWindow();
         QElapsedTimer waiting;

@@ -496,7 +496,8 @@ void FrmFolap::openInfo() {
 
 void FrmFolap::openTopLista() {
     showOnce(frmTopLista_, dir_,
-             std::function<QString()>([this] { return text(Control::txtOsszesPontszam); }), end_);
+             std::function<QString()>([this] { return text(Control::txtOsszesPontszam); }), ownRow_,
+             end_);
 }
 
 void FrmFolap::saveBeforeSessionEnd() {

@@ -4,6 +4,7 @@
 #include "forms/Announcer.h"
 #include "game/Game.h"
 #include "game/GameView.h"
+#include "toplist/OwnRow.h"
 #include "windows/GameSpeech.h"
 
 #include <QDir>
@@ -114,6 +115,10 @@ private:
     QPointer<FrmInfo> frmInfo_;
     QPointer<FrmTopLista> frmTopLista_;
     QPointer<FrmTopListaMutat> frmTopListaMutat_;
+    // The row a closing window saved at the session's save request. It is the game's, not that
+    // window's: a closing window the player opens again after closing the first by its title bar
+    // renames the row instead of ranking the total a second time.
+    std::optional<OwnRow> ownRow_;
 };
 
 }  // namespace vurmalo

@@ -49,14 +49,15 @@ static_assert(tableIsSound(controlRows, clientArea));
 
 }  // namespace
 
-FrmTopLista::FrmTopLista(const QDir& dir, std::function<QString()> totalText, ProgramEnd& end,
-                         QWidget* parent)
+FrmTopLista::FrmTopLista(const QDir& dir, std::function<QString()> totalText,
+                         std::optional<OwnRow>& ownRow, ProgramEnd& end, QWidget* parent)
     : QWidget(parent),
       dir_(dir),
       totalText_(std::move(totalText)),
       end_(end),
       boxes_(*this, dir, listRows),
-      announcer_(*this) {
+      announcer_(*this),
+      ownRow_(ownRow) {
     setObjectName(QStringLiteral("frmTopLista"));
     ActiveWindowTracker::install();
     setUpSizableWindow(*this, clientArea.pixels());
@@ -115,8 +116,9 @@ void FrmTopLista::rankOnActivation() {
         end_.reportFileErrorAndEnd(isVisible() ? this : nullptr, error->message);
         return;
     }
-    // Once the session's save has written the entry, the total is never ranked again: the row it
-    // wrote is looked for in the list as it stands, and its name box opens wherever it is now.
+    // Once the session's save has written the entry, from this window or from one the player
+    // closed since, the total is never ranked again: the row it wrote is looked for in the list as
+    // it stands, and its name box opens wherever it is now.
     if (ownRow_) {
         ownRow_->place = findOwnRow(boxes_.list(), *ownRow_);
         showOwnRow(boxes_.list());
@@ -156,6 +158,7 @@ void FrmTopLista::showOwnRow(const TopList& list) {
     if (boxes_.list() != list) {
         boxes_.setList(list);
     }
+    ownRowShown_ = true;
     // Only the own row's name is saved from now on, so no other name box stays open.
     for (int place = 1; place <= placeCount; ++place) {
         if (place != ownRow_->place) {
@@ -172,6 +175,11 @@ void FrmTopLista::showOwnRow(const TopList& list) {
 }
 
 RenamedRow FrmTopLista::renameOwnRowToItsBox() {
+    // A window opened after the session's save and not yet activated holds no name for the row:
+    // it is only looked for in the file, and keeps the name it has.
+    if (!ownRowShown_) {
+        return renameOwnRow(dir_, *ownRow_, ownRow_->entry.name);
+    }
     // A row gone from the list at the last look leaves the file as it is.
     if (!ownRow_->place) {
         return {boxes_.list(), std::nullopt};

@@ -3,7 +3,8 @@
 # manager (a save request, then "die"), through SIGTERM and through SIGHUP. Each time the name
 # is saved as Enter would save it and the game ends with status 0. In mid-game nothing is saved
 # and the game ends with 0 as well. Last, under openbox, the player cancels a logout after the
-# save request: back in the closing window from the main window, Enter keeps the one row saved.
+# save request: back in the closing window from the main window, or in a new one opened after the
+# first was closed, Enter keeps the one row saved.
 #
 #   session-end-keeps-the-name.sh GAME SESSION_MANAGER
 source "$(dirname "$0")/lib.sh"
@@ -101,39 +102,69 @@ done
 
 # A logout that the player cancels after the save request, on a desktop with a window manager.
 # The closing window holds "Ödön" on place 3 with the total -3 of a lost round. The save request
-# saves the row; the player then clicks the main window, comes back to the closing window through
-# the window manager and presses Enter: the list keeps one row of Ödön, and Dóra stays.
+# saves the row; the player then goes on in one of two ways and presses Enter in the closing
+# window: the list keeps one row of Ödön, and Dóra stays.
+#   back: clicks the main window and comes back to the closing window through the window manager;
+#   reopened: closes the closing window by the window manager's close (Alt+F4, the title bar's
+#   close button's action) and opens it again with "Kilépés".
 readonly ROOM='"Anna","30","B\xe9la","25","Csaba","-5","D\xf3ra","-6","Elek","-7"\r\n'
 readonly WITH_ODON='"Anna","30","B\xe9la","25","\xd6d\xf6n","-3","Csaba","-5","D\xf3ra","-6"\r\n'
 readonly PICTURE_X=30 PICTURE_Y=30
-start_openbox
-printf "$ROOM" >"$GAME_DIR/vurmalo.pont"
-start_session_manager cancelled
-start_game
-activate_window "$GAME_WIN"
-lose_round
-click "$GAME_WIN" $KILEPES_X $KILEPES_Y
-closing=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
-    fail "Kilépés did not open the closing window"
-wait_active "$closing" 10 || fail "the closing window did not become active"
-xdotool key --delay 40 shift+odiaeresis d odiaeresis n
-grep -q '^registered ' "$SM_LOG" || fail "the game did not register: $(cat "$SM_LOG")"
-kill -USR2 "$SM_PID"
-wait_for_log 'save done, success yes'
-wait_for_log 'shutdown cancelled sent'
-printf "$WITH_ODON" >"$E2E_WORK/expected.pont"
-cmp -s "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
-    od -c "$GAME_DIR/vurmalo.pont" >&2
-    fail "the save request did not save the row of Ödön"
+
+cancelled_logout() {
+    local way=$1 closing
+    printf "$ROOM" >"$GAME_DIR/vurmalo.pont"
+    start_session_manager "cancelled-$way"
+    start_game
+    activate_window "$GAME_WIN"
+    lose_round
+    click "$GAME_WIN" $KILEPES_X $KILEPES_Y
+    closing=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
+        fail "$way: Kilépés did not open the closing window"
+    wait_active "$closing" 10 || fail "$way: the closing window did not become active"
+    xdotool key --delay 40 shift+odiaeresis d odiaeresis n
+    grep -q '^registered ' "$SM_LOG" || fail "$way: the game did not register: $(cat "$SM_LOG")"
+    kill -USR2 "$SM_PID"
+    wait_for_log 'save done, success yes'
+    wait_for_log 'shutdown cancelled sent'
+    printf "$WITH_ODON" >"$E2E_WORK/expected.pont"
+    cmp -s "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
+        od -c "$GAME_DIR/vurmalo.pont" >&2
+        fail "$way: the save request did not save the row of Ödön"
+    }
+    note "$way: the save request saved the row, the logout was cancelled"
+    game_alive || fail "$way: the game ended with the cancelled logout"
+    case $way in
+        back)
+            click "$GAME_WIN" $PICTURE_X $PICTURE_Y
+            wait_active "$GAME_WIN" 10 || fail "a click did not activate the main window"
+            activate_window "$closing"
+            note "back from the main window"
+            ;;
+        reopened)
+            activate_window "$closing"
+            xdotool key alt+F4
+            wait_window_gone "$TOPLIST_TITLE" 10 ||
+                fail "the window manager's close did not close the closing window"
+            game_alive || fail "the game ended with the closing window's close"
+            cmp -s "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" ||
+                fail "the closing window's close changed the list"
+            activate_window "$GAME_WIN"
+            click "$GAME_WIN" $KILEPES_X $KILEPES_Y
+            closing=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
+                fail "Kilépés did not open the closing window again"
+            wait_active "$closing" 10 || fail "the new closing window did not become active"
+            note "the closing window closed by the window manager and opened again"
+            ;;
+    esac
+    xdotool key Return
+    expect_ended_with_list "$way: Enter after the cancelled logout" "$WITH_ODON"
+    wait "$SM_PID" || fail "$way: the session manager failed: $(cat "$SM_LOG")"
+    unset SESSION_MANAGER
 }
-note "the save request saved the row, the logout was cancelled"
-game_alive || fail "the game ended with the cancelled logout"
-click "$GAME_WIN" $PICTURE_X $PICTURE_Y
-wait_active "$GAME_WIN" 10 || fail "a click did not activate the main window"
-activate_window "$closing"
-note "back from the main window"
-xdotool key Return
-expect_ended_with_list "Enter after the cancelled logout" "$WITH_ODON"
-wait "$SM_PID" || fail "the session manager failed: $(cat "$SM_LOG")"
-unset SESSION_MANAGER
+
+start_openbox
+for way in back reopened; do
+    cancelled_logout "$way"
+done
 note "passed"

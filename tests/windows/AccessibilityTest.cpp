@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <span>
 
 using namespace vurmalo;
@@ -207,6 +208,7 @@ private:
     QTemporaryDir dir_;
     RecordedEnds ends_;
     std::unique_ptr<FrmFolap> main_;
+    std::optional<vurmalo::OwnRow> ownRow_;
     std::unique_ptr<FrmTopLista> closing_;
     std::unique_ptr<FrmTopListaMutat> viewer_;
     std::unique_ptr<FrmInfo> info_;
@@ -217,7 +219,7 @@ void AccessibilityTest::initTestCase() {
     // The main window writes the default top list into the empty folder, which the viewer reads.
     main_ = std::make_unique<FrmFolap>(QDir(dir_.path()), ends_);
     const auto totalText = [] { return QString(); };
-    closing_ = std::make_unique<FrmTopLista>(QDir(dir_.path()), totalText, ends_);
+    closing_ = std::make_unique<FrmTopLista>(QDir(dir_.path()), totalText, ownRow_, ends_);
     viewer_ = std::make_unique<FrmTopListaMutat>(QDir(dir_.path()), ends_);
     info_ = std::make_unique<FrmInfo>();
 }

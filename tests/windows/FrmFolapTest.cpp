@@ -13,11 +13,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -40,6 +42,14 @@ const QString mumiaMasked = QStringLiteral("_  _  _  _  _");
 const QString wonText = QStringLiteral(u"   S I K E R Ü L T  ! ! !\n\nG R A T U L Á L O K  ! ! !");
 const QString lostText = QStringLiteral(
     u"Sajnos ez most nem sikerült.\n\n      Talán a következő.\n\nA Helyes megfejtés: MÚMIA");
+
+// A top list in the saved form, Anna 30, Béla 25, Csaba -5, Dóra -6, Elek -7, where the total -3
+// of a lost round takes place 3; and the list with "Ödön" saved on that place.
+constexpr char roomBeforeOdon[] =
+    "\"Anna\",\"30\",\"B\xE9la\",\"25\",\"Csaba\",\"-5\",\"D\xF3ra\",\"-6\",\"Elek\",\"-7\"\r\n";
+constexpr char roomWithOdon[] =
+    "\"Anna\",\"30\",\"B\xE9la\",\"25\",\"\xD6"
+    "d\xF6n\",\"-3\",\"Csaba\",\"-5\",\"D\xF3ra\",\"-6\"\r\n";
 }  // namespace
 
 class FrmFolapTest : public QObject {
@@ -71,6 +81,8 @@ private slots:
     void accessKeysClickTheirButtons_data();
     void accessKeysClickTheirButtons();
     void otherWindowsOpenAtMostOnce();
+    void closingWindowOpenedAgain_data();
+    void closingWindowOpenedAgain();
     void tabWalksTheControlsInOrder();
 
 private:
@@ -86,11 +98,15 @@ private:
     [[nodiscard]] QString textOf(const QString& name) { return control<QLineEdit>(name)->text(); }
     void showAndActivate();
     void guessLetter(const QString& letter);
+    // "Kilépés": the closing window, once it is active.
+    [[nodiscard]] FrmTopLista* openClosingWindow();
 
     std::unique_ptr<QTemporaryDir> dir_;
     FixedRandom random_;
     std::unique_ptr<RecordedEnds> ends_;
     std::unique_ptr<FrmFolap> window_;
+    // The program's ends a test expects, in order.
+    QList<int> expectedEnds_;
 };
 
 void FrmFolapTest::initTestCase() {
@@ -101,13 +117,14 @@ void FrmFolapTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     ends_ = std::make_unique<RecordedEnds>();
+    expectedEnds_.clear();
     window_ = std::make_unique<FrmFolap>(QDir(dir_->path()), *ends_, &random_);
 }
 
 void FrmFolapTest::cleanup() {
     window_.reset();
     dir_.reset();
-    QCOMPARE(ends_->codes(), QList<int>{});
+    QCOMPARE(ends_->codes(), expectedEnds_);
     ends_.reset();
 }
 
@@ -753,6 +770,107 @@ void FrmFolapTest::otherWindowsOpenAtMostOnce() {
     window_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(count(), (std::array{0, 0, 0}));
+}
+
+FrmTopLista* FrmFolapTest::openClosingWindow() {
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdKilepes")), Qt::LeftButton);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* closing = qobject_cast<FrmTopLista*>(top);
+            closing != nullptr && closing->isVisible()) {
+            return QTest::qWaitForWindowActive(closing) ? closing : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void FrmFolapTest::closingWindowOpenedAgain_data() {
+    QTest::addColumn<bool>("saveRequest");
+    QTest::addColumn<QString>("shownName");
+    QTest::addColumn<QString>("typedAgain");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray withOdon(roomWithOdon);
+    // After a save request the window opened again shows the row saved, with its name.
+    QTest::newRow("saved at the request, Enter")
+        << true << QStringLiteral("Ödön") << QString() << withOdon;
+    QTest::newRow("saved at the request, renamed")
+        << true << QStringLiteral("Ödön") << QStringLiteral("Ödön Kiss")
+        << QByteArray(
+               "\"Anna\",\"30\",\"B\xE9la\",\"25\",\"\xD6"
+               "d\xF6n Kiss\",\"-3\",\"Csaba\",\"-5\",\"D\xF3ra\",\"-6\"\r\n");
+    // Before any save the window opened again ranks the total afresh; the name is typed again.
+    QTest::newRow("nothing saved, ranked afresh")
+        << false << QString() << QStringLiteral("Ödön") << withOdon;
+}
+
+// The total -3 of a lost round takes place 3 of Anna 30, Béla 25, Csaba -5, Dóra -6, Elek -7 and
+// "Ödön" is typed; the closing window is then closed by its title bar, with or without a save at
+// the session manager's save request in between, and "Kilépés" opens it again. Whatever happened,
+// Enter leaves the total in the list once.
+void FrmFolapTest::closingWindowOpenedAgain() {
+    QFETCH(bool, saveRequest);
+    QFETCH(QString, shownName);
+    QFETCH(QString, typedAgain);
+    QFETCH(QByteArray, saved);
+
+    QFile file(QDir(dir_->path()).filePath(QStringLiteral("vurmalo.pont")));
+    const auto fileBytes = [&file] {
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        return bytes;
+    };
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write(roomBeforeOdon) == qsizetype{sizeof roomBeforeOdon - 1});
+    file.close();
+    showAndActivate();
+    {
+        const MessageBoxAnswerer answerer(QMessageBox::Ok);
+        for (const QChar letter : QStringLiteral("BCDEFGHJ")) {
+            guessLetter(letter);
+        }
+        QCOMPARE(answerer.seen().size(), std::size_t{1});
+    }
+    QCOMPARE(textOf(QStringLiteral("txtOsszesPontszam")), QStringLiteral("-3"));
+
+    QPointer<FrmTopLista> first = openClosingWindow();
+    QVERIFY(first);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtTopNev3"));
+    typeText(QApplication::focusWidget(), QStringLiteral("Ödön"));
+    if (saveRequest) {
+        window().saveBeforeSessionEnd();
+        QCOMPARE(fileBytes(), QByteArray(roomWithOdon));
+    } else {
+        QCOMPARE(fileBytes(), QByteArray(roomBeforeOdon));
+    }
+    QVERIFY(first->close());
+    QVERIFY(QTest::qWaitFor([&] { return first.isNull(); }));
+    QVERIFY(ends_->codes().isEmpty());
+
+    FrmTopLista* again = openClosingWindow();
+    QVERIFY(again != nullptr);
+    QStringList shown;
+    for (const char* text : {"Anna", "30", "Béla", "25", "", "-3", "Csaba", "-5", "Dóra", "-6"}) {
+        shown << QString::fromUtf8(text);
+    }
+    shown[4] = shownName;
+    QStringList boxes;
+    for (int place = 1; place <= 5; ++place) {
+        boxes << again->findChild<QLineEdit*>(QStringLiteral("txtTopNev%1").arg(place))->text()
+              << again->findChild<QLineEdit*>(QStringLiteral("txtTopPont%1").arg(place))->text();
+    }
+    QCOMPARE(boxes, shown);
+    auto* name = again->findChild<QLineEdit*>(QStringLiteral("txtTopNev3"));
+    QCOMPARE(QApplication::focusWidget(), name);
+    QVERIFY(name->isEnabled() && !name->isReadOnly());
+    if (!typedAgain.isEmpty()) {
+        name->selectAll();
+        typeText(name, typedAgain);
+    }
+    QTest::keyClick(name, Qt::Key_Return);
+
+    QCOMPARE(fileBytes(), saved);
+    expectedEnds_ = {0};
+    QCOMPARE(ends_->codes(), expectedEnds_);
 }
 
 void FrmFolapTest::tabWalksTheControlsInOrder() {

@@ -36,16 +36,19 @@ using vurmalo::test::RecordedEnds;
 using vurmalo::test::typeText;
 
 // The closing window over a temporary directory whose top-list file starts as the default list.
+// The row a save at the session's save request wrote is the game's, held here as the main window
+// holds it, so that a window opened again after a title-bar close is given it too.
 class FrmTopListaTest : public QObject {
     Q_OBJECT
 
 private:
     [[nodiscard]] QDir dir() const { return QDir(dir_->path()); }
 
-    // Creates the window and shows it.
+    // Creates the window and shows it; a window open before is gone.
     void open() {
+        window_.reset();
         const auto totalText = [this] { return total_; };
-        window_ = std::make_unique<FrmTopLista>(dir(), totalText, *ends_);
+        window_ = std::make_unique<FrmTopLista>(dir(), totalText, ownRow_, *ends_);
         window_->show();
     }
 
@@ -117,7 +120,16 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     }
 
+    // Closes the window by its title bar and opens a new one, as the main window's exit button
+    // does, and waits until its first activation has run.
+    void closeAndOpenAgain() {
+        QVERIFY(window_->close());
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
     std::unique_ptr<QTemporaryDir> dir_;
+    std::optional<vurmalo::OwnRow> ownRow_;
     std::unique_ptr<FrmTopLista> window_;
     QString total_;
     std::unique_ptr<RecordedEnds> ends_;
@@ -128,6 +140,7 @@ private slots:
         QVERIFY(dir_->isValid());
         QVERIFY(writeTopListBytes(dir(), defaultFormBytes));
         total_.clear();
+        ownRow_.reset();
         ends_ = std::make_unique<RecordedEnds>();
     }
 
@@ -322,24 +335,27 @@ private slots:
         QCOMPARE(ends_->codes(), QList<int>{0});
     }
 
-    // After the session's save the player comes back to the window once other games have saved
-    // or reset the list: the total is not ranked again, the row it saved opens where it stands
-    // now with the name the file holds, and Enter renames only that row; a row that is gone
-    // leaves the file as it is.
+    // After the session's save the player comes back to the window, or closes it by its title bar
+    // and opens it again, once other games have saved or reset the list: the total is not ranked
+    // again, the row it saved opens where it stands now with the name the file holds, and Enter
+    // renames only that row; a row that is gone leaves the file as it is.
     void afterTheSessionSaveOnlyTheOwnRowIsRenamed_data() {
         QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("reopened");
         const std::vector<OwnRowCase>& cases = ownRowCases();
         for (std::size_t i = 0; i < cases.size(); ++i) {
             // Another row or no row at all is the core tests' matter.
             if (cases[i].row.entry == vurmalo::test::odonsRow().entry &&
                 cases[i].row.place == vurmalo::test::odonsRow().place) {
-                QTest::newRow(cases[i].name) << static_cast<int>(i);
+                QTest::addRow("%s, back", cases[i].name) << static_cast<int>(i) << false;
+                QTest::addRow("%s, reopened", cases[i].name) << static_cast<int>(i) << true;
             }
         }
     }
 
     void afterTheSessionSaveOnlyTheOwnRowIsRenamed() {
         QFETCH(int, row);
+        QFETCH(bool, reopened);
         const OwnRowCase& rename = ownRowCases().at(static_cast<std::size_t>(row));
         saveOdonBeforeTheSessionEnds();
         if (QTest::currentTestFailed()) {
@@ -349,7 +365,11 @@ private slots:
         const vurmalo::TopListRead now = vurmalo::TopListaBeolvasas(dir());
         QVERIFY(!now.error);
 
-        leaveAndComeBack();
+        if (reopened) {
+            closeAndOpenAgain();
+        } else {
+            leaveAndComeBack();
+        }
         QCOMPARE(boxTexts(), textsOf(now.list));
         const QList<int> expectedOpen = rename.found ? QList<int>{*rename.found} : QList<int>{};
         QCOMPARE(editablePlaces(), expectedOpen);
@@ -584,12 +604,54 @@ private slots:
         QCOMPARE(ends_->codes(), QList<int>{0});
     }
 
+    // Closed by its title bar before any save, the window saves nothing, and the one opened
+    // after it reads the list and ranks the total afresh: the name typed before is gone.
     void closingByTheTitleBarSavesNothing() {
         QVERIFY(openWithTotal(QStringLiteral("75")));
         typeText(box(QStringLiteral("txtTopNev1")), QStringLiteral("Anna"));
         QVERIFY(window_->close());
         QCOMPARE(readTopListBytes(dir()), QByteArray(defaultFormBytes));
         QVERIFY(ends_->codes().isEmpty());
+
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QCOMPARE(boxTexts(),
+                 (QStringList{"", "75", "Vexo", "75", "Vexo", "50", "Vexo", "30", "Vexo", "15"}));
+        QCOMPARE(editablePlaces(), QList<int>{1});
+        QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("txtTopNev1")));
+        typeText(QApplication::focusWidget(), QStringLiteral("Béla"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(readTopListBytes(dir()),
+                 QByteArray("\"B\xE9la\",\"75\",\"Vexo\",\"75\",\"Vexo\",\"50\",\"Vexo\","
+                            "\"30\",\"Vexo\",\"15\"\r\n"));
+        QCOMPARE(ends_->codes(), QList<int>{0});
+    }
+
+    // A closing window opened after the session's save and asked to save before its first
+    // activation has no name typed for the row: the row keeps the name it was saved with, and the
+    // window then shows it with its name box open.
+    void aWindowOpenedAfterTheSessionSaveKeepsTheNameBeforeItsActivation() {
+        saveOdonBeforeTheSessionEnds();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QByteArray withOdon = vurmalo::formatSaved(vurmalo::test::roomWithOdon());
+        for (const bool ending : {false, true}) {
+            QVERIFY(window_->close());
+            window_ = std::make_unique<FrmTopLista>(
+                dir(), [this] { return total_; }, ownRow_, *ends_);
+            if (ending) {
+                window_->saveAndEnd();
+                QCOMPARE(ends_->codes(), QList<int>{0});
+            } else {
+                window_->saveBeforeSessionEnd();
+                QCOMPARE(boxTexts(), textsOf(vurmalo::test::roomWithOdon()));
+                QCOMPARE(editablePlaces(), QList<int>{3});
+                QCOMPARE(box(QStringLiteral("txtTopNev3"))->text(), QStringLiteral("Ödön"));
+                QVERIFY(ends_->codes().isEmpty());
+            }
+            QCOMPARE(readTopListBytes(dir()), withOdon);
+        }
     }
 
     void layout_data() {
@@ -616,7 +678,7 @@ private slots:
         QFETCH(double, pointSize);
 
         const auto totalText = [] { return QString(); };
-        window_ = std::make_unique<FrmTopLista>(dir(), totalText, *ends_);
+        window_ = std::make_unique<FrmTopLista>(dir(), totalText, ownRow_, *ends_);
         QWidget* control = window_->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
         verifyTopListControl(*control, geometry, caption, pointSize);
@@ -632,7 +694,7 @@ private slots:
 
     void window() {
         const auto totalText = [] { return QString(); };
-        window_ = std::make_unique<FrmTopLista>(dir(), totalText, *ends_);
+        window_ = std::make_unique<FrmTopLista>(dir(), totalText, ownRow_, *ends_);
         verifyTopListWindow(*window_, QSize(312, 249));
         if (QTest::currentTestFailed()) {
             return;

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using vurmalo::FrmTopLista;
 using vurmalo::test::RecordedEnds;
@@ -68,7 +69,7 @@ private:
         }
         total_ = QString::fromLatin1(way.firstTotal);
         const auto totalText = [this] { return total_; };
-        window_ = std::make_unique<FrmTopLista>(dir(), totalText, *ends_);
+        window_ = std::make_unique<FrmTopLista>(dir(), totalText, ownRow_, *ends_);
         window_->show();
         if (!QTest::qWaitForWindowActive(window_.get())) {
             return nullptr;
@@ -131,6 +132,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> temp_;
+    std::optional<vurmalo::OwnRow> ownRow_;
     std::unique_ptr<FrmTopLista> window_;
     QString total_;
     std::unique_ptr<RecordedEnds> ends_;

@@ -395,6 +395,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     FixedRandom random_;
     RecordedEnds ends_;
+    std::optional<vurmalo::OwnRow> ownRow_;
     std::map<Window, std::unique_ptr<QWidget>> windows_;
 };
 
@@ -427,7 +428,7 @@ void ReadableTextTest::open(Window which) {
         case Window::Closing: {
             // No total yet: no place is taken, every box stays a display.
             const auto totalText = [] { return QString(); };
-            window = std::make_unique<FrmTopLista>(dir, totalText, ends_);
+            window = std::make_unique<FrmTopLista>(dir, totalText, ownRow_, ends_);
             break;
         }
         case Window::Viewer:

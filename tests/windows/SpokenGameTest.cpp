@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace vurmalo;
 using vurmalo::test::AccessibleEvents;
@@ -225,7 +226,8 @@ void SpokenGameTest::closingWindowTellsThePlaceTaken() {
     file.close();
     AccessibleEvents heard;
     const auto totalText = [] { return QStringLiteral("4"); };
-    FrmTopLista closing(QDir(dir_->path()), totalText, *ends_);
+    std::optional<vurmalo::OwnRow> ownRow;
+    FrmTopLista closing(QDir(dir_->path()), totalText, ownRow, *ends_);
     closing.show();
     QVERIFY(QTest::qWaitForWindowActive(&closing));
 

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace vurmalo;
 using vurmalo::test::RecordedEnds;
@@ -168,7 +169,8 @@ private slots:
         restart();
         {
             const auto totalText = [] { return QStringLiteral("75"); };
-            FrmTopLista closing(dir(), totalText, *ends_);
+            std::optional<OwnRow> ownRow;
+            FrmTopLista closing(dir(), totalText, ownRow, *ends_);
             closing.show();
             QVERIFY(QTest::qWaitFor([&] { return !closer_->seen().empty(); }));
             expectErrorReportAndEnd(reason);
@@ -239,7 +241,8 @@ private slots:
         TopList ranked = read.list;
         static_cast<void>(TopListaBeszuras(ranked, QString()));
         const auto totalText = [] { return QString(); };
-        FrmTopLista closing(dir(), totalText, *ends_);
+        std::optional<OwnRow> ownRow;
+        FrmTopLista closing(dir(), totalText, ownRow, *ends_);
         closing.show();
         QVERIFY(QTest::qWaitForWindowActive(&closing));
         QCOMPARE(boxTexts(closing), texts(ranked));
@@ -274,7 +277,8 @@ private slots:
         QFETCH(QString, shown);
 
         const auto totalText = [] { return QStringLiteral("75"); };
-        FrmTopLista closing(dir(), totalText, *ends_);
+        std::optional<OwnRow> ownRow;
+        FrmTopLista closing(dir(), totalText, ownRow, *ends_);
         closing.show();
         QVERIFY(QTest::qWaitForWindowActive(&closing));
         auto* name = closing.findChild<QLineEdit*>(QStringLiteral("txtTopNev1"));

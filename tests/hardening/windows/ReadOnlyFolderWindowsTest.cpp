@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace vurmalo;
 using vurmalo::test::RecordedEnds;
@@ -153,7 +154,8 @@ private slots:
 
         prepare(fileMode);
         const auto totalText = [] { return QStringLiteral("75"); };
-        FrmTopLista closing(dir(), totalText, *ends_);
+        std::optional<OwnRow> ownRow;
+        FrmTopLista closing(dir(), totalText, ownRow, *ends_);
         closing.show();
         QVERIFY(QTest::qWaitForWindowActive(&closing));
         test::typeText(QApplication::focusWidget(), QStringLiteral("Győző"));
