@@ -52,11 +52,10 @@ void shareNewFile(int fd, const QByteArray& path, SharingRule rule) {
     }
 }
 
-bool othersLoseTheirRight(FileRights old, FileRights replacement) {
-    const bool everyoneMay = (replacement.mode & S_IWOTH) != 0;
-    const bool groupMay =
-        everyoneMay || (replacement.group == old.group && (replacement.mode & S_IWGRP) != 0);
-    return ((old.mode & S_IWGRP) != 0 && !groupMay) || ((old.mode & S_IWOTH) != 0 && !everyoneMay);
+bool writersChange(const FileRights& old, const FileRights& replacement) {
+    return replacement.owner != old.owner || replacement.group != old.group ||
+           (replacement.mode & 0777) != (old.mode & 0777) || !old.acl || !replacement.acl ||
+           *replacement.acl != *old.acl;
 }
 
 }  // namespace vurmalo

@@ -30,14 +30,18 @@ using SharingRule = Sharing (*)(mode_t folderMode, gid_t folderGroup, mode_t cre
 // mode or group the file system refuses leaves the file as it was made.
 void shareNewFile(int fd, const QByteArray& path, SharingRule rule);
 
-// The owner's group and mode of a file: what a replacement must keep for the others' rights.
+// Who may write a file: its owner, its group, its mode, and the entries of its access ACL (text
+// with numeric ids, empty where it has none; nothing where they could not be read).
 struct FileRights {
+    uid_t owner = 0;
     gid_t group = 0;
     mode_t mode = 0;
+    std::optional<QByteArray> acl = QByteArray();
 };
 
-// Whether anyone but the saver could write the old file and could not write its replacement: a
-// group that loses the file or its write bit, or everyone losing theirs.
-[[nodiscard]] bool othersLoseTheirRight(FileRights old, FileRights replacement);
+// Whether a replacement with these rights could change who may write the file. Only one that keeps
+// the owner, the group, the mode and the ACL as they are is sure to keep every account's right,
+// since this program cannot tell which groups another account is in.
+[[nodiscard]] bool writersChange(const FileRights& old, const FileRights& replacement);
 
 }  // namespace vurmalo

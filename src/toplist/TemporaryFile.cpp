@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <utility>
 
 namespace vurmalo {
@@ -19,6 +20,9 @@ namespace {
 // The random part of a temporary name: a 64-bit number in 13 digits of base 36, zeros in front.
 constexpr qsizetype randomDigits = 13;
 constexpr char temporarySuffix[] = ".tmp";
+// Longer than any save's temporary file lives, from its last write to its rename: a save holds
+// the list's lock, which other computers take for dead when it stays unchanged for seconds.
+constexpr std::chrono::seconds longestSave = std::chrono::minutes(10);
 
 [[nodiscard]] QByteArray randomName(const QByteArray& target) {
     // The system's source: a forked process would repeat the numbers of Qt's global generator,
@@ -110,6 +114,13 @@ bool TemporaryFile::replaceTarget() {
 }
 
 void removeLeftoverTemporaries(const QByteArray& target) {
+    // Times on a network folder come from its server, whose clock may differ from this
+    // computer's; the list was written just now, so its time is the folder's now.
+    struct stat saved = {};
+    if (stat(target.constData(), &saved) != 0) {
+        return;
+    }
+    const time_t oldest = saved.st_mtim.tv_sec - static_cast<time_t>(longestSave.count());
     const QByteArray folder = folderOf(target);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray targetName = slash < 0 ? target : target.mid(slash + 1);
@@ -125,7 +136,7 @@ void removeLeftoverTemporaries(const QByteArray& target) {
         // Only ordinary files: a link or a folder of such a name is not a save's leftover.
         struct stat info = {};
         if (fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode)) {
+            S_ISREG(info.st_mode) && info.st_mtim.tv_sec < oldest) {
             (void)unlinkat(dirfd(entries), entry->d_name, 0);
         }
     }

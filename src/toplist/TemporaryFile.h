@@ -37,8 +37,11 @@ private:
     int fd_ = -1;
 };
 
-// Removes the temporary files that saves of the target killed midway left next to it. Called
-// only by a game that holds the list's lock file, so that no other save is under way.
+// Removes the temporary files that saves of the target killed midway left next to it: only those
+// last written longer ago than any save can take, by the clock of the folder's file system (the
+// time of the target, which the caller has just saved). A game that saves beside the caller (one
+// under the record lock alone once the caller's replacement freed the list, or one on another
+// computer of a network folder, whose locks this one may not see) keeps its live temporary file.
 void removeLeftoverTemporaries(const QByteArray& target);
 
 }  // namespace vurmalo

@@ -1,6 +1,7 @@
 #include "toplist/TopListFileIo.h"
 
 #include "toplist/ErrorReason.h"
+#include "toplist/FileAcl.h"
 #include "toplist/FolderSharing.h"
 #include "toplist/TemporaryFile.h"
 #include "toplist/TopListErrors.h"
@@ -60,7 +61,7 @@ constexpr int maxLinkDepth = 40;
 // The outcome of the atomic save, and whether the list is to be written in place instead: the
 // folder took no new file, or did not let the new file replace the old one (a sticky folder
 // where the list belongs to another user, a list mounted on its own), or the new file could not
-// keep the group and mode through which other accounts save.
+// keep the owner, group, mode and ACL that say who may write the list.
 struct AtomicSave {
     std::optional<FileError> error;
     bool inPlaceInstead = false;
@@ -116,18 +117,23 @@ void syncFolder(const QByteArray& folder) {
     }
 }
 
-// Gives the new file the old one's group and mode; the owner becomes the saver. What cannot be
-// kept is left as it is.
-void keepRights(int fd, const struct stat& old) {
-    (void)fchmod(fd, old.st_mode & 0777);
+// Gives the new file the old one's mode, group and ACL, and its owner where the saver may (root
+// may; anyone else's new file stays his own). What cannot be kept is left as it is.
+void keepRights(int fd, const FileRights& old) {
+    (void)fchmod(fd, old.mode);
     struct stat made = {};
-    if (fstat(fd, &made) == 0 && made.st_gid != old.st_gid) {
-        (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (fstat(fd, &made) == 0 && (made.st_uid != old.owner || made.st_gid != old.group)) {
+        (void)fchown(fd, made.st_uid != old.owner ? old.owner : static_cast<uid_t>(-1),
+                     made.st_gid != old.group ? old.group : static_cast<gid_t>(-1));
+    }
+    // Set last: the ACL's mask is the group's bits of the mode.
+    if (old.acl && !old.acl->isEmpty()) {
+        (void)setExtendedAcl(fd, *old.acl);
     }
 }
 
-[[nodiscard]] FileRights rightsOf(const struct stat& info) {
-    return {info.st_gid, info.st_mode & 0777};
+[[nodiscard]] FileRights rightsOf(const struct stat& info, std::optional<QByteArray> acl) {
+    return {info.st_uid, info.st_gid, info.st_mode & 0777, std::move(acl)};
 }
 
 // Writes the whole file into a temporary file that then replaces the old one, so the file on
@@ -148,11 +154,14 @@ void keepRights(int fd, const struct stat& old) {
                 error == EACCES || error == EPERM || error == EROFS};
     }
     if (exists) {
-        keepRights(file.fd(), old);
-        // Another account that saves through the list's group or through everyone's write bit
-        // must keep that right; where the new file cannot give it, the list is written in place.
+        const FileRights before = rightsOf(old, extendedAclOf(target));
+        keepRights(file.fd(), before);
+        // Whoever may write the list now must keep that right, and nobody may gain it: the owner
+        // outside the list's group, the group, everyone, and the users and groups of its ACL.
+        // Where the new file cannot keep all of it, the list is written in place.
         struct stat made = {};
-        if (fstat(file.fd(), &made) != 0 || othersLoseTheirRight(rightsOf(old), rightsOf(made))) {
+        if (fstat(file.fd(), &made) != 0 ||
+            writersChange(before, rightsOf(made, extendedAclOf(file.fd())))) {
             return {std::nullopt, true};
         }
     } else {
@@ -330,8 +339,8 @@ std::optional<FileError> writeTopListBytes(const QString& path, const QByteArray
     } else if (atomic.inPlaceInstead && !atomic.error) {
         atomic.error = writeError(QStringLiteral("nem közönséges fájl"));
     }
-    // With the lock file held no other save is under way, so every temporary file of the list is
-    // a killed save's.
+    // With the lock file held no other game that uses it is saving; a game under the record lock
+    // alone may be, since the replacement freed the list, and keeps its temporary file.
     if (!atomic.error && lock.holdsLockFile()) {
         removeLeftoverTemporaries(target);
     }

@@ -20,7 +20,8 @@ class TopListLock;
 // Writes the bytes as the whole content of the file: through a temporary file next to it that
 // replaces it at once, keeping the group and mode through which other accounts save, or where
 // that cannot be done, into the existing file itself. A write counts only when the file system
-// has it on the disk. Under the lock file, temporary files of killed saves are removed after.
+// has it on the disk. Under the lock file, temporary files that killed saves left long ago are
+// removed after.
 [[nodiscard]] std::optional<FileError> writeTopListBytes(const QString& path,
                                                          const QByteArray& bytes,
                                                          const TopListLock& lock);

@@ -5,7 +5,8 @@
 # runs under its player's account with Debian's default umask 022, on one desktop (openbox).
 # anna's game makes the list; anna, bela and anna again save a name. Every save lands and every
 # game ends with 0, and the list stays readable by all and writable by the group: mode 0664 and
-# the players' group, whoever saved last.
+# the players' group, and anna's, who made it, whoever saved last (bela's save writes it in place,
+# since a replacement would be his).
 source "$(dirname "$0")/lib.sh"
 need_accounts
 e2e_begin "$@"
@@ -61,7 +62,7 @@ for mode in 2775 0775; do
     start_game bela
     save_name bela shift+B o r i
     expect_file "$SAVED_2" "$mode: bela's save is not the expected list"
-    expect_shared bela "$mode: after bela's save"
+    expect_shared anna "$mode: after bela's save"
 
     start_game anna
     save_name anna shift+C i l i

@@ -52,25 +52,72 @@ struct RightsCase {
     const char* what;
     FileRights old;
     FileRights replacement;
-    bool othersLose;
+    bool writersChange;
 };
 
-// A replacement that cannot keep the group or mode through which others write the list: those
-// others would lose their right to save, and the list is written in place instead.
-TEST(FolderSharingTest, AReplacementMustKeepTheOthersRights) {
+// A replacement that cannot keep the owner, the group, the mode or the ACL of the list would change
+// who may write it (the teacher who owns the list outside its group, a named user of the ACL), so
+// the list is written in place instead. Only a replacement that keeps all of them may go ahead.
+TEST(FolderSharingTest, AReplacementMustKeepWhoMayWrite) {
+    constexpr uid_t anna = 1001;
+    constexpr uid_t bela = 1002;
     constexpr gid_t saversGroup = 1001;
+    const QByteArray carlMayWrite("user::rw-,user:1003:rw-,group::r--,mask::rw-,other::r--");
+    const QByteArray carlMayRead("user::rw-,user:1003:r--,group::r--,mask::r--,other::r--");
     const RightsCase cases[] = {
-        {"group and mode kept", {players, 0664}, {players, 0664}, false},
-        {"the group could not be kept", {players, 0664}, {saversGroup, 0664}, true},
-        {"the group's write bit could not be kept", {players, 0664}, {players, 0644}, true},
-        {"everyone's write bit could not be kept", {players, 0666}, {players, 0664}, true},
-        {"everyone's list, the group not kept", {players, 0666}, {saversGroup, 0666}, false},
-        {"a private list, the group not kept", {players, 0644}, {saversGroup, 0644}, false},
-        {"a private list made less private", {players, 0600}, {saversGroup, 0644}, false},
+        {"owner, group and mode kept", {anna, players, 0664}, {anna, players, 0664}, false},
+        {"a private list kept", {anna, anna, 0600}, {anna, anna, 0600}, false},
+        {"the group could not be kept", {anna, players, 0664}, {anna, saversGroup, 0664}, true},
+        {"the group's write bit could not be kept",
+         {anna, players, 0664},
+         {anna, players, 0644},
+         true},
+        {"everyone's write bit could not be kept",
+         {anna, players, 0666},
+         {anna, players, 0664},
+         true},
+        {"everyone's list, the group not kept",
+         {anna, players, 0666},
+         {anna, saversGroup, 0666},
+         true},
+        {"a private list, the group not kept",
+         {anna, players, 0644},
+         {anna, saversGroup, 0644},
+         true},
+        {"a private list made less private", {anna, players, 0600}, {anna, players, 0644}, true},
+        {"the owner outside the group, a pupil's replacement",
+         {anna, players, 0664},
+         {bela, players, 0664},
+         true},
+        {"everyone's list, another owner", {anna, players, 0666}, {bela, players, 0666}, true},
+        {"a named user's ACL kept",
+         {anna, players, 0664, carlMayWrite},
+         {anna, players, 0664, carlMayWrite},
+         false},
+        {"a named user's ACL lost",
+         {anna, players, 0664, carlMayWrite},
+         {anna, players, 0664},
+         true},
+        {"a named user's right to write lost",
+         {anna, players, 0644, carlMayWrite},
+         {anna, players, 0644, carlMayRead},
+         true},
+        {"an ACL the replacement did not have before",
+         {anna, players, 0664},
+         {anna, players, 0664, carlMayWrite},
+         true},
+        {"the old ACL could not be read",
+         {anna, players, 0664, std::nullopt},
+         {anna, players, 0664},
+         true},
+        {"the new ACL could not be read",
+         {anna, players, 0664},
+         {anna, players, 0664, std::nullopt},
+         true},
     };
     for (const RightsCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(othersLoseTheirRight(c.old, c.replacement), c.othersLose);
+        EXPECT_EQ(writersChange(c.old, c.replacement), c.writersChange);
     }
 }
 

@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
 #include <csignal>
+#include <ctime>
 
 namespace vurmalo {
 namespace {
@@ -194,10 +197,23 @@ TEST_F(TopListFileTest, AWriteFailingMidwayLeavesTheOldFileWhole) {
     EXPECT_EQ(entries(), QStringList{QStringLiteral("vurmalo.pont")});
 }
 
-// A save killed between naming its temporary file and renaming it leaves the name; the next save
-// under the lock file removes every such file of the list, and nothing else: not a file of
-// another name that looks alike, not a link or a folder of such a name.
-TEST_F(TopListFileTest, AKilledSavesTemporaryFileIsRemovedByTheNextSave) {
+// Gives the file a time of last change the given time ago.
+void age(const QString& path, std::chrono::seconds ago) {
+    struct timespec times[2] = {};
+    ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &times[0]), 0);
+    times[0].tv_sec -= static_cast<time_t>(ago.count());
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW),
+              0)
+        << path.toStdString();
+}
+
+// A save killed between naming its temporary file and renaming it leaves the name; a later save
+// under the lock file removes every such file of the list that was last written long before, and
+// nothing else: not a file of another name that looks alike, not a link or a folder of such a
+// name, and not the temporary file of another game that is saving beside this one right now (a
+// game under the record lock alone, on a folder without unnamed files).
+TEST_F(TopListFileTest, AKilledSavesTemporaryFileIsRemovedByALaterSave) {
     putFile(savedForm);
     const QStringList leftovers = {QStringLiteral("vurmalo.pont.0a1b2c3d4e5f6.tmp"),
                                    QStringLiteral("vurmalo.pont.zzzzzzzzzzzzz.tmp")};
@@ -212,13 +228,28 @@ TEST_F(TopListFileTest, AKilledSavesTemporaryFileIsRemovedByTheNextSave) {
         QFile file(dir().filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
         ASSERT_EQ(file.write(savedForm.left(30)), 30);
+        file.close();
+        age(file.fileName(), std::chrono::hours(1));
     }
     ASSERT_EQ(symlink("vurmalo.pont", QFile::encodeName(dir().filePath(kept[5])).constData()), 0);
     ASSERT_TRUE(dir().mkdir(kept[6]));
+    // The other game's save: its temporary file made and being written, or written a while ago
+    // and waiting for the disk's sync.
+    const QStringList live = {QStringLiteral("vurmalo.pont.live000000000.tmp"),
+                              QStringLiteral("vurmalo.pont.syncing000000.tmp")};
+    QFile writing(dir().filePath(live[0]));
+    ASSERT_TRUE(writing.open(QIODevice::WriteOnly));
+    ASSERT_EQ(writing.write(defaultForm.left(20)), 20);
+    ASSERT_TRUE(writing.flush());
+    QFile syncing(dir().filePath(live[1]));
+    ASSERT_TRUE(syncing.open(QIODevice::WriteOnly));
+    ASSERT_EQ(syncing.write(defaultForm), defaultForm.size());
+    ASSERT_TRUE(syncing.flush());
+    age(syncing.fileName(), std::chrono::minutes(1));
 
     ASSERT_FALSE(TopListaFileKiiras(dir(), defaultTopList()).has_value());
     EXPECT_EQ(fileBytes(), savedForm);
-    QStringList expected = kept + QStringList{QStringLiteral("vurmalo.pont")};
+    QStringList expected = kept + live + QStringList{QStringLiteral("vurmalo.pont")};
     QStringList left = entries();
     expected.sort();
     left.sort();

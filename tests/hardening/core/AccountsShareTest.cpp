@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
@@ -21,11 +22,14 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vurmalo {
 namespace {
@@ -42,21 +46,24 @@ struct Account {
 constexpr gid_t players = 47300;
 constexpr Account anna{"anna", 47301, 47301};
 constexpr Account bela{"bela", 47302, 47302};
+// Outside "players": a user whom only the list's ACL lets write it.
+constexpr Account carl{"carl", 47303, 47303};
 
 // How long a child may take before its watchdog ends it: longer than the lock's longest wait.
 constexpr std::chrono::seconds watchdog{30};
 
 [[nodiscard]] bool idsAreFree() {
     return getpwuid(anna.uid) == nullptr && getpwuid(bela.uid) == nullptr &&
-           getgrgid(players) == nullptr && getgrgid(anna.ownGroup) == nullptr &&
-           getgrgid(bela.ownGroup) == nullptr;
+           getpwuid(carl.uid) == nullptr && getgrgid(players) == nullptr &&
+           getgrgid(anna.ownGroup) == nullptr && getgrgid(bela.ownGroup) == nullptr &&
+           getgrgid(carl.ownGroup) == nullptr;
 }
 
-// Runs the work as the account, a member of "players", under Debian's default umask (or the one
-// given); the child's answer is the outcome as text, empty for success.
+// Runs the work as the account, a member of "players" (or of the groups given), under Debian's
+// default umask (or the one given); the child's answer is the outcome as text, empty for success.
 [[nodiscard]] ChildResult runAs(const Account& account, const std::function<std::string()>& work,
-                                mode_t umaskBits = 022) {
-    return runInChild({account.uid, account.ownGroup, {players}}, umaskBits, watchdog,
+                                mode_t umaskBits = 022, std::vector<gid_t> groups = {players}) {
+    return runInChild({account.uid, account.ownGroup, std::move(groups)}, umaskBits, watchdog,
                       [&work] { return QByteArray::fromStdString(work()); });
 }
 
@@ -297,6 +304,136 @@ TEST_F(AccountsShareTest, BothAccountsKeepSavingIntoOneList) {
         const QStringList rest =
             QDir(QFile::decodeName(path))
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        EXPECT_EQ(rest, QStringList{QStringLiteral("vurmalo.pont")});
+    }
+}
+
+// The raw access ACL of a file, empty where it has none.
+[[nodiscard]] QByteArray aclBytesOf(const QByteArray& path) {
+    QByteArray bytes(1024, '\0');
+    const ssize_t size = getxattr(path.constData(), "system.posix_acl_access", bytes.data(),
+                                  static_cast<std::size_t>(bytes.size()));
+    return size < 0 ? QByteArray() : bytes.left(size);
+}
+
+struct WritersCase {
+    const char* what;
+    // The folder: anna's own (0755), or root's with the group "players" (02775).
+    bool annasFolder;
+    gid_t listGroup;
+    mode_t listMode;
+    // Whether the list's ACL lets carl write it too.
+    bool carlInAcl;
+    // Whether anna, who owns the list, is in "players".
+    bool annaPlays;
+    // The accounts that save in turn; the first save replaces the list or writes it in place.
+    std::vector<const Account*> savers;
+    bool replaced;
+};
+
+// anna owns a list that others may write: through its group, or as a named user of its ACL. After
+// a save by any of them, every one of them may still save, and the list still has anna as its
+// owner, its group, mode and ACL. A replacement that cannot keep all of that writes in place; one
+// that can (anna's own save) still replaces the list, its ACL copied.
+TEST_F(AccountsShareTest, EveryoneWhoMayWriteTheListStillMayAfterAnotherSaves) {
+    const WritersCase cases[] = {
+        {"the owner outside the list's group, a pupil saves",
+         false,
+         players,
+         0664,
+         false,
+         false,
+         {&bela, &anna, &bela},
+         false},
+        {"a named user of the ACL, a pupil saves",
+         false,
+         players,
+         0664,
+         true,
+         true,
+         {&bela, &carl, &anna},
+         false},
+        {"a named user of the ACL, the owner saves",
+         true,
+         anna.ownGroup,
+         0644,
+         true,
+         false,
+         {&anna, &carl, &anna},
+         true},
+        {"the owner alone in her own folder",
+         true,
+         anna.ownGroup,
+         0644,
+         false,
+         false,
+         {&anna},
+         true},
+        {"the owner in the group's folder",
+         false,
+         players,
+         0664,
+         false,
+         true,
+         {&anna, &bela},
+         true},
+    };
+    int index = 0;
+    for (const WritersCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "writers-" + std::to_string(index++);
+        const QByteArray path = folder(name.c_str(), c.annasFolder ? 0755 : 02775);
+        if (c.annasFolder) {
+            ASSERT_EQ(chown(path.constData(), anna.uid, anna.ownGroup), 0);
+        }
+        const QByteArray list = path + "/vurmalo.pont";
+        put(list, formatDefault(), anna.uid, c.listGroup, c.listMode);
+        if (c.carlInAcl) {
+            const int set =
+                QProcess::execute(QStringLiteral("setfacl"),
+                                  {QStringLiteral("-m"), QStringLiteral("u:%1:rw").arg(carl.uid),
+                                   QFile::decodeName(list)});
+            ASSERT_EQ(set, 0) << "setfacl (of the package acl) could not give carl the list";
+        }
+        struct stat before = {};
+        ASSERT_EQ(stat(list.constData(), &before), 0);
+        const QByteArray aclBefore = aclBytesOf(list);
+        ASSERT_EQ(aclBefore.isEmpty(), !c.carlInAcl);
+
+        const QDir dir(QFile::decodeName(path));
+        int total = 100;
+        for (const Account* account : c.savers) {
+            SCOPED_TRACE(account->name);
+            const QString player = QString::fromLatin1(account->name);
+            const std::vector<gid_t> groups = account == &carl || (account == &anna && !c.annaPlays)
+                                                  ? std::vector<gid_t>{}
+                                                  : std::vector{players};
+            const ChildResult saved = runAs(
+                *account,
+                [&dir, &player, total] {
+                    return outcomeOf(
+                        TopListaFileKiiras(dir, listWith(player, QString::number(total))));
+                },
+                022, groups);
+            ASSERT_FALSE(saved.hung);
+            ASSERT_TRUE(saved.ran);
+            EXPECT_EQ(saved.answer, "");
+            EXPECT_EQ(bytesOf(list), formatSaved(listWith(player, QString::number(total))));
+            struct stat after = {};
+            ASSERT_EQ(stat(list.constData(), &after), 0);
+            if (account == c.savers.front()) {
+                EXPECT_EQ(after.st_ino != before.st_ino, c.replaced) << "the list was replaced";
+            }
+            EXPECT_EQ(after.st_uid, anna.uid);
+            EXPECT_EQ(after.st_gid, c.listGroup);
+            // With an ACL, the group's bits are its mask.
+            EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777)
+                << std::oct << (after.st_mode & 07777);
+            EXPECT_EQ(aclBytesOf(list), aclBefore) << "the list's ACL";
+            ++total;
+        }
+        const QStringList rest =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         EXPECT_EQ(rest, QStringList{QStringLiteral("vurmalo.pont")});
     }
 }

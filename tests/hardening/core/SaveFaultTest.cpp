@@ -22,6 +22,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <iostream>
 #include <random>
@@ -282,6 +283,18 @@ void SaveFaultTest::killSavesAtRandomMoments(KilledSave how) {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_EQ(file.write(bytesB.left(20)), 20);
         }
+    }
+
+    // The next game comes later than any save lasts, as a player's next game does: the kills'
+    // temporary files are that old by then.
+    for (const QString& name : strays().filter(QStringLiteral(".tmp"))) {
+        struct timespec times[2] = {};
+        ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &times[0]), 0);
+        times[0].tv_sec -= 3600;
+        times[1] = times[0];
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(dir().filePath(name)).constData(), times,
+                            AT_SYMLINK_NOFOLLOW),
+                  0);
     }
 
     // Leftovers do not stand in the way of the next saves, and they and a dead game's lock are
