@@ -268,7 +268,9 @@ def parse_speech(log_path):
     with open(log_path, encoding="utf-8", errors="replace") as log:
         content = log.read()
     spoken_lines = []
-    pattern = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?= ?\{| ?$| ACSS)",
+    # The text ends at its closing quote before the voice's settings, which Orca writes as
+    # {...} or, for a list of utterances, as [{...}].
+    pattern = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?= ?\[?\{| ?$| ACSS)",
                          re.M | re.S)
     for match in pattern.finditer(content):
         hours, minutes, seconds, text = match.groups()
