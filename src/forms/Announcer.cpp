@@ -56,4 +56,13 @@ void Announcer::describe(QWidget& control, const QString& description) {
 
 #endif
 
+void Announcer::answer(QWidget& control, const QString& description) {
+    // An unchanged description tells nothing, on any Qt.
+    if (control.hasFocus() && control.accessibleDescription() == description) {
+        announce(description);
+        return;
+    }
+    describe(control, description);
+}
+
 }  // namespace vurmalo

@@ -25,6 +25,11 @@ public:
     // the focus; when the control has the focus already, the player hears it at once. An
     // unchanged description tells nothing.
     void describe(QWidget& control, const QString& description);
+    // Gives the control a new description as the answer to what the player just did with it:
+    // as describe(), and where the control has the focus and its description is already this
+    // one, the description is told again as news, so that a player who asks twice is answered
+    // twice.
+    void answer(QWidget& control, const QString& description);
 
 private:
     QWidget& window_;

@@ -3,6 +3,7 @@
 #include "forms/DisplayContrast.h"
 #include "forms/Face.h"
 #include "forms/WholeLetters.h"
+#include "forms/WholeText.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -29,7 +30,24 @@ namespace {
     return field;
 }
 
+// Keeps the list's current item on the name its text field shows, however the text got there
+// (typed, set by the program, picked): the arrow keys and the open list then move from the name
+// the player sees, not from an item the text no longer shows. A text that is no item leaves the
+// current item as it was. The field keeps its text and its cursor: the list only writes an item
+// into the field where the two differ.
+void keepCurrentItemOnText(QComboBox& combo) {
+    QObject::connect(
+        combo.lineEdit(), &QLineEdit::textChanged, &combo, [&combo](const QString& text) {
+            const int shown = combo.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (shown >= 0 && shown != combo.currentIndex()) {
+                combo.setCurrentIndex(shown);
+            }
+        });
+}
+
 [[nodiscard]] QWidget* createOfKind(QWidget& window, const ControlRow& row) {
+    // Screen readers read the text of every box and list whole, from the first box made on.
+    tellTextBoxesWhole();
     switch (row.kind) {
         case Kind::Picture:
             if (row.makePicture == nullptr) {
@@ -72,6 +90,7 @@ namespace {
             combo->setInsertPolicy(QComboBox::NoInsert);
             // The empty completer only kept the list from making one; this takes it away.
             combo->setCompleter(nullptr);
+            keepCurrentItemOnText(*combo);
             WholeLetters::keep(*combo);
             return combo;
         }

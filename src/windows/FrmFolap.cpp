@@ -460,6 +460,10 @@ void FrmFolap::focusLetterBox() {
     } else if (letterWrittenUnfocused) {
         txtEgyBetu->setAccessibleDescription(status);
         announcer_.announce(status);
+    } else if (playing_) {
+        // Every guess is answered, also one that changed nothing and is told as the last one
+        // was.
+        announcer_.answer(*txtEgyBetu, status);
     } else {
         announcer_.describe(*txtEgyBetu, status);
     }

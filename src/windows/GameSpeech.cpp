@@ -93,7 +93,8 @@ QString spokenPuzzle(const std::u32string& shown) {
 QString moveNews(Move move, const QString& typed, const RoundState& before,
                  const RoundState& after) {
     if (typed.isEmpty()) {
-        return {};
+        // Enter with an empty letter box is still a guess the player asked for.
+        return move == Move::Letter ? QStringLiteral("Nincs beírt betű.") : QString();
     }
     if (roundEnded(before, after)) {
         return QStringLiteral("Új feladvány.");
@@ -101,8 +102,12 @@ QString moveNews(Move move, const QString& typed, const RoundState& before,
     switch (move) {
         case Move::Letter: {
             const QString letter = spokenCell(upperCased(typed).front());
-            return after.HibaSzamlalo > before.HibaSzamlalo
-                       ? QStringLiteral("Nincs benne: %1.").arg(letter)
+            if (after.HibaSzamlalo > before.HibaSzamlalo) {
+                return QStringLiteral("Nincs benne: %1.").arg(letter);
+            }
+            // A letter of the puzzle that uncovers nothing was found before.
+            return after.betuTabla.row2 == before.betuTabla.row2
+                       ? QStringLiteral("Már látszik: %1.").arg(letter)
                        : QStringLiteral("Talált: %1.").arg(letter);
         }
         case Move::Solution:

@@ -49,6 +49,13 @@ SEPARATORS = " -,./"
 KEYSYMS = {"Á": "aacute", "É": "eacute", "Í": "iacute", "Ó": "oacute", "Ö": "odiaeresis",
            "Ő": "odoubleacute", "Ú": "uacute", "Ü": "udiaeresis", "Ű": "udoubleacute",
            " ": "space", "-": "minus", ",": "comma", ".": "period", "/": "slash"}
+# The texts of the main window's controls that a Tab stop or the category list says: each must be
+# said whole, never a letter short.
+CATEGORY_NAMES = ["Filmcím", "Fogalom", "Hardware", "Minden", "Növény, Állat", "Ország, Város",
+                  "Tárgy", "Zene"]
+WHOLE_TEXTS = ["Kipróbálom (ENTER)", "Megfejtem !!!", "Top Lista", "Műfaj választó:",
+               "A feladvány műfaja", "Mehet!", "Kilépés", "Információ", "Akasztófa",
+               "A teljes megfejtés", LETTER_BOX, *CATEGORY_NAMES]
 # Letters that none of the "Hardware" puzzles holds, and digits no puzzle holds: eight misses.
 LOSING_GUESSES = ["q", "u", "x", "0", "1", "2", "3", "4"]
 
@@ -88,18 +95,40 @@ def wait_until_orca_is_idle():
             quiet_since = time.monotonic()
 
 
-def expect(label, moment, words, within=WITHIN):
-    """Orca must say the words, in this order, within the time after the moment."""
-    steps.append({"label": label, "time": moment, "words": words, "within": within})
+def expect(label, moment, words, within=WITHIN, whole=()):
+    """Orca must say the words, in this order, within the time after the moment; the texts in
+    whole must never be said cut short there."""
+    steps.append({"label": label, "time": moment, "words": words, "within": within,
+                  "whole": whole})
 
 
-def press(label, name, words, pause=0.3):
+def press(label, name, words, pause=0.3, whole=()):
     """Presses the key, once Orca is idle, and expects the words of it."""
     wait_until_orca_is_idle()
     moment = time.time()
     key(name)
-    expect(label, moment, words)
+    expect(label, moment, words, whole=whole)
     time.sleep(pause)
+
+
+def cut_short(text, said):
+    """Whether the speech says the text without its last letter anywhere: "Hardwar" for
+    "Hardware"."""
+    head, last = text[:-1], text[-1]
+    position = said.find(head)
+    while position >= 0:
+        if said[position + len(head):position + len(text)] != last:
+            return True
+        position = said.find(head, position + 1)
+    return False
+
+
+def tab_around(stops, label):
+    """Tabs through the stops, each with the words it must say; the texts of each stop are the
+    control's whole name and text, and none of them may be cut short."""
+    for number, words in enumerate(stops, 1):
+        whole = [word for word in words if word in WHOLE_TEXTS]
+        press(f"{label} {number}", "Tab", words, whole=whole)
 
 
 def hardware_puzzles(catalogue_source):
@@ -239,7 +268,9 @@ def parse_speech(log_path):
     with open(log_path, encoding="utf-8", errors="replace") as log:
         content = log.read()
     spoken_lines = []
-    pattern = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?= ?\{| ?$| ACSS)",
+    # The text ends at its closing quote before the voice's settings, which Orca writes as
+    # {...} or, for a list of utterances, as [{...}].
+    pattern = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?= ?\[?\{| ?$| ACSS)",
                          re.M | re.S)
     for match in pattern.finditer(content):
         hours, minutes, seconds, text = match.groups()
@@ -270,6 +301,8 @@ def check_speech(spoken_lines):
         check(missing is None,
               f"{step['label']}: said within {step['within']:.0f} s {said!r}"
               + ("" if missing is None else f", missing {missing!r}"))
+        for text in step["whole"]:
+            check(not cut_short(text, joined), f"{step['label']}: {text!r} said whole")
 
 
 def stop_orca(pid):
@@ -303,13 +336,15 @@ def main():
             "Rossz tipp még nincs.", f"Műfaj: {category}.", "Összesen még nincs pont."],
            START_WITHIN)
 
-    # Every stop of the Tab order says what it is, the picture how far it is drawn.
-    tab_stops = [["Kipróbálom (ENTER)"], ["Megfejtem !!!"], ["Top Lista"],
-                 ["Műfaj választó:"], ["A feladvány műfaja"], ["Mehet!"], ["Kilépés"],
-                 ["Információ"], ["Akasztófa", "Még üres, nincs hiba."],
-                 ["A teljes megfejtés"], [LETTER_BOX, "Feladvány, ", f"Műfaj: {category}."]]
-    for number, words in enumerate(tab_stops, 1):
-        press(f"Tab stop {number}", "Tab", words)
+    # Every stop of the Tab order says what it is and its whole text, the picture how far it is
+    # drawn. "Minden" draws from six categories: the category box shows one of their names.
+    check(category in CATEGORY_NAMES[:2] + CATEGORY_NAMES[4:],
+          f"the first puzzle's category {category!r} is one that Minden draws from")
+    tab_around([["Kipróbálom (ENTER)"], ["Megfejtem !!!"], ["Top Lista"],
+                ["Műfaj választó:", "Minden"], ["A feladvány műfaja", category], ["Mehet!"],
+                ["Kilépés"], ["Információ"], ["Akasztófa", "Még üres, nincs hiba."],
+                ["A teljes megfejtés"], [LETTER_BOX, "Feladvány, ", f"Műfaj: {category}."]],
+               "Tab stop")
 
     # A new category, typed into the list and applied with "Mehet!": the new puzzle is told.
     for _ in range(4):
@@ -319,7 +354,17 @@ def main():
     key("Tab", "Tab")
     press("a new puzzle of Hardware", "space",
           ["Új feladvány.", "Feladvány, ", "Még 10 pont szerezhető", "Műfaj: Hardware."])
-    for _ in range(5):
+    # Back through the category row: the box and the list say the new category whole, and the
+    # arrow keys in the list move from the name it shows, to the next name and back.
+    press("Shift+Tab to the category box", "shift+Tab", ["A feladvány műfaja", "Hardware"],
+          whole=["A feladvány műfaja", "Hardware"])
+    press("Shift+Tab to the category list", "shift+Tab", ["Műfaj választó:", "Hardware"],
+          whole=["Műfaj választó:", "Hardware"])
+    press("Down in the category list", "Down", ["Minden"], whole=["Minden"])
+    press("Up in the category list", "Up", ["Hardware"], whole=["Hardware"])
+    # On to the letter box: the category box, "Mehet!", "Kilépés", "Információ", the picture,
+    # the solution box and the letter box.
+    for _ in range(7):
         key("Tab")
 
     # Letters until the puzzle is known: a miss first, hits and misses after it, each told.
@@ -345,6 +390,18 @@ def main():
             break
         if letter is None:
             letter = "Q"
+
+    # A guess that changes nothing is answered in words after every Enter, also where the answer
+    # is word for word the one before: a letter found before, twice, and an empty letter box,
+    # twice.
+    found = next(cell for cell in game.cells() if cell not in CELL_NAMES)
+    for turn in ("once", "twice"):
+        type_text(found)
+        press(f"{found} guessed again, {turn}", "Return",
+              [f"Már látszik: {found}.", "Feladvány, ", f": {spoken(game.cells())}."])
+    for turn in ("once", "twice"):
+        press(f"Enter with an empty letter box, {turn}", "Return",
+              ["Nincs beírt betű.", "Feladvány, ", f": {spoken(game.cells())}."])
 
     # A letter tried with its button, "Kipróbálom (ENTER)": the focus comes back to the letter
     # box, and the guess is told. No "Hardware" puzzle holds X.

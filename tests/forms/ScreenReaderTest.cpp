@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 
 using namespace vurmalo;
@@ -40,6 +41,9 @@ private slots:
     void newsIsToldInOrderAndChangesNothingOnScreen();
     void aBoxTakingTheFocusFirstTellsNoCursorMove();
     void aWidgetIsAnnouncedByTheRoleGivenIt();
+    void anAnswerIsToldAgainWhereTheDescriptionStays();
+    void aBoxTellsItsTextWhole_data();
+    void aBoxTellsItsTextWhole();
 };
 
 void ScreenReaderTest::initTestCase() {
@@ -107,6 +111,86 @@ void ScreenReaderTest::aWidgetIsAnnouncedByTheRoleGivenIt() {
     QCOMPARE(QAccessible::queryAccessibleInterface(picture)->role(), QAccessible::Graphic);
     // A frame without a role given is left to Qt, which takes it for a window's border.
     QCOMPARE(QAccessible::queryAccessibleInterface(plain)->role(), QAccessible::Border);
+}
+
+void ScreenReaderTest::anAnswerIsToldAgainWhereTheDescriptionStays() {
+    QWidget window;
+    window.resize(200, 120);
+    std::array<QWidget*, boxRows.size()> boxes{};
+    createControls(window, boxRows, boxes);
+    showAndActivate(window);
+    boxes[0]->setFocus();
+    Announcer announcer(window);
+
+    AccessibleEvents heard;
+    // The box with the focus answers each time, the same answer again too; the other box only
+    // takes its new description, and tells it as it takes the focus.
+    announcer.answer(*boxes[0], QStringLiteral("Már látszik: E."));
+    announcer.answer(*boxes[0], QStringLiteral("Már látszik: E."));
+    announcer.answer(*boxes[1], QStringLiteral("Nincs beírt betű."));
+    announcer.answer(*boxes[1], QStringLiteral("Nincs beírt betű."));
+    QCOMPARE(heard.news(),
+             (QStringList{QStringLiteral("Már látszik: E."), QStringLiteral("Már látszik: E.")}));
+    QCOMPARE(boxes[1]->accessibleDescription(), QStringLiteral("Nincs beírt betű."));
+    // A description set without an answer still tells nothing where it stays the same.
+    heard.clear();
+    announcer.describe(*boxes[0], QStringLiteral("Már látszik: E."));
+    QCOMPARE(heard.news(), QStringList{});
+}
+
+void ScreenReaderTest::aBoxTellsItsTextWhole_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a word") << QStringLiteral("Hardware");
+    QTest::newRow("accents, a comma and a blank") << QStringLiteral(u"Ország, Város");
+    QTest::newRow("a letter outside Latin-1") << QStringLiteral(u"Ő");
+    QTest::newRow("nothing") << QString();
+}
+
+void ScreenReaderTest::aBoxTellsItsTextWhole() {
+    QFETCH(QString, text);
+    QWidget window;
+    window.resize(200, 120);
+    std::array<QWidget*, boxRows.size()> boxes{};
+    createControls(window, boxRows, boxes);
+    auto* box = static_cast<QLineEdit*>(boxes[1]);
+    box->setText(text);
+    showAndActivate(window);
+    boxes[0]->setFocus(Qt::TabFocusReason);
+    box->setFocus(Qt::TabFocusReason);
+
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(told != nullptr);
+    QCOMPARE(told->role(), QAccessible::EditableText);
+    QVERIFY(told->state().editable);
+    QVERIFY(told->state().focused);
+    QCOMPARE(told->text(QAccessible::Value), text);
+    QAccessibleTextInterface* textOf = told->textInterface();
+    QVERIFY(textOf != nullptr);
+    QVERIFY(told->editableTextInterface() != nullptr);
+    const auto length = static_cast<int>(text.size());
+    QCOMPARE(textOf->characterCount(), length);
+    QCOMPARE(textOf->text(0, length), text);
+    // A screen reader reads the line as runs of text attributes: at every character the run
+    // covers the whole text, the last character too.
+    for (int offset = 0; offset < length; ++offset) {
+        int start = -1;
+        int end = -1;
+        QCOMPARE(textOf->attributes(offset, &start, &end), QString());
+        QCOMPARE(start, 0);
+        QCOMPARE(end, length);
+    }
+    // Tabbed into, the box selects its whole text, and says so.
+    int start = -1;
+    int end = -1;
+    QCOMPARE(textOf->selectionCount(), text.isEmpty() ? 0 : 1);
+    textOf->selection(0, &start, &end);
+    QCOMPARE(textOf->text(start, end), text);
+    QCOMPARE(textOf->cursorPosition(), length);
+    int lineStart = -1;
+    int lineEnd = -1;
+    QCOMPARE(textOf->textAtOffset(std::max(0, length - 1), QAccessible::LineBoundary, &lineStart,
+                                  &lineEnd),
+             text);
 }
 
 QTEST_MAIN(ScreenReaderTest)

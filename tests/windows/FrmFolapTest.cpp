@@ -65,6 +65,8 @@ private slots:
     void windowIsFixedTealAndTitled();
     void labelsAndOutlinesHaveTheirColours();
     void categoryListHoldsTheEightNamesAndAddsNothing();
+    void arrowKeysMoveFromTheNameShown_data();
+    void arrowKeysMoveFromTheNameShown();
     void letterBoxTakesOneWholeCharacter();
     void topListFileIsCreatedAtConstruction();
     void failedTopListCheckIsReportedAndEndsTheProgram();
@@ -616,6 +618,57 @@ void FrmFolapTest::roundsWon() {
     QCOMPARE(textOf(QStringLiteral("txtTitok")), mumiaMasked);
     QCOMPARE(textOf(QStringLiteral("txtMegfejtes")), QString());
     QCOMPARE(textOf(QStringLiteral("txtEzMarVolt")), QString());
+}
+
+void FrmFolapTest::arrowKeysMoveFromTheNameShown_data() {
+    // What is typed into the list ("" for nothing), whether "Mehet!" then applies it, the key
+    // pressed in the list, and the text it shows then.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Down from the text at start")
+        << QString() << false << int{Qt::Key_Down} << QStringLiteral(u"Növény, Állat");
+    QTest::newRow("Up from the text at start")
+        << QString() << false << int{Qt::Key_Up} << QStringLiteral("Hardware");
+    QTest::newRow("Up from a typed name")
+        << QStringLiteral("Zene") << false << int{Qt::Key_Up} << QStringLiteral(u"Tárgy");
+    QTest::newRow("Down from a typed name with accents")
+        << QStringLiteral(u"Ország, Város") << false << int{Qt::Key_Down}
+        << QStringLiteral(u"Tárgy");
+    QTest::newRow("Down from a typed name at the end stays")
+        << QStringLiteral("Zene") << false << int{Qt::Key_Down} << QStringLiteral("Zene");
+    QTest::newRow("Down from the name written back for an unknown category")
+        << QStringLiteral("zene") << true << int{Qt::Key_Down} << QStringLiteral("Fogalom");
+    QTest::newRow("a text that is no name moves from the last name shown")
+        << QStringLiteral("Valami") << false << int{Qt::Key_Down}
+        << QStringLiteral(u"Növény, Állat");
+}
+
+void FrmFolapTest::arrowKeysMoveFromTheNameShown() {
+    QFETCH(QString, typed);
+    QFETCH(bool, applied);
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    showAndActivate();
+    auto* list = control<QComboBox>(QStringLiteral("txtMufajValaszto"));
+    list->setFocus();
+    if (!typed.isEmpty()) {
+        list->lineEdit()->selectAll();
+        typeText(list, typed);
+    }
+    if (applied) {
+        // "MÚMIA" is in play: the unknown name gives way to its category, "Filmcím".
+        const MessageBoxAnswerer answerer;
+        QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdMufajValasztas")),
+                          Qt::LeftButton);
+        QCOMPARE(answerer.seen().size(), std::size_t{1});
+        QCOMPARE(list->currentText(), QStringLiteral(u"Filmcím"));
+        list->setFocus();
+    }
+    QTest::keyClick(list, static_cast<Qt::Key>(key));
+    QCOMPARE(list->currentText(), shown);
+    QCOMPARE(list->itemText(list->currentIndex()), shown);
 }
 
 void FrmFolapTest::unknownCategoryIsRefused() {
