@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace vurmalo {
@@ -20,6 +21,11 @@ struct PlatformCase {
     std::optional<QByteArray> before;
     QByteArray after;
 };
+
+// A failed case is named by its environment.
+void PrintTo(const PlatformCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PlatformChoiceTest : public testing::TestWithParam<PlatformCase> {
 protected:
