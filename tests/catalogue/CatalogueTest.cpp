@@ -275,7 +275,6 @@ TEST(CatalogueLayout, EveryBlockFillsItsRangeFromTheFirstNumberWithItsOwnName) {
             if (entry) {
                 ++entries;
                 EXPECT_EQ(utf8(entry->category), utf8(layout.category)) << "at " << number;
-                EXPECT_NE(utf8(entry->category), utf8(Minden)) << "at " << number;
             }
         }
         EXPECT_EQ(entries, layout.entries) << utf8(layout.category);

@@ -57,7 +57,6 @@ TEST_F(GameTest, LoadSequenceChecksTheFileAndShowsTheFirstPuzzle) {
     EXPECT_EQ(shown(Control::txtAktualisPontszam), u"10"_s);
     EXPECT_EQ(shown(Control::txtMufaj), u"Filmcím"_s);
     EXPECT_EQ(shown(Control::txtTitok), u"_  _  _  _  _  _"_s);
-    EXPECT_EQ(shown(Control::txtTitok).size(), 16);
     EXPECT_EQ(game.state().Rejtveny, u"MÁTRIX"_s);
     EXPECT_EQ(game.state().HibaSzamlalo, 0);
     EXPECT_FALSE(game.state().OsszPont.has_value());
@@ -66,10 +65,7 @@ TEST_F(GameTest, LoadSequenceChecksTheFileAndShowsTheFirstPuzzle) {
 TEST_F(GameTest, MaskedDisplayShowsSeparatorsAndHidesDigits) {
     start(csupasz);
     const QString masked = shown(Control::txtTitok);
-    EXPECT_EQ(masked.size(), 64);
     EXPECT_EQ(masked, u"_  _  _  _  _  _  _     _  _  _  _  _  _  _  _     _     _  /  _"_s);
-    EXPECT_TRUE(masked.endsWith(u"_  /  _"_s));
-    EXPECT_FALSE(masked.contains(u'2'));
 }
 
 TEST_F(GameTest, WrongLettersLowerThePointsByTheTableAndDrawTheStages) {

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int errorsThatLose = 8;
 constexpr int pointsForALoss = 3;
+// Every round starts at 10 points, so a round won without an error adds 10.
+constexpr int pointsForAWinWithoutErrors = 10;
 
 // Letters that a player may try; a puzzle never holds all of them.
 constexpr char16_t alphabet[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZÁÉÍÓÖŐÚÜŰ";
@@ -45,7 +47,6 @@ void GameDriver::guessLetter(const QString& letter) {
 
 bool GameDriver::playRound(Play play) {
     const QString puzzle = window_.game().state().Rejtveny;
-    const int points = window_.game().state().ElerhetoPont;
     closer_.forget();
     QString absent;
     for (const QChar letter : QStringView(alphabet)) {
@@ -57,7 +58,7 @@ bool GameDriver::playRound(Play play) {
     switch (play) {
         case Play::SolutionTyped:
             typeSolution(puzzle.toLower());
-            total_ += points;
+            total_ += pointsForAWinWithoutErrors;
             break;
         case Play::LettersGuessed: {
             QString guessed;
@@ -67,7 +68,7 @@ bool GameDriver::playRound(Play play) {
                     guessLetter(character);
                 }
             }
-            total_ += points;
+            total_ += pointsForAWinWithoutErrors;
             break;
         }
         case Play::LostOnLetters:

@@ -3,6 +3,7 @@
 #include "toplist/TopListFormat.h"
 
 #include "TestPrinters.h"
+#include "TopListFileBytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,9 +22,8 @@
 namespace vurmalo {
 namespace {
 
-const QByteArray defaultForm("\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5\r\n");
-const QByteArray savedForm(
-    "\"Vexo\",\"75\",\"Vexo\",\"50\",\"Vexo\",\"30\",\"Vexo\",\"15\",\"Vexo\",\"5\"\r\n");
+const QByteArray defaultForm(defaultFormBytes);
+const QByteArray savedForm(savedDefaultBytes);
 
 // A fresh temporary directory for each test, with helpers to put and take the file's bytes.
 class TopListFileTest : public testing::Test {

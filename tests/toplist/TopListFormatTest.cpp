@@ -2,6 +2,7 @@
 
 #include "ListOf.h"
 #include "TestPrinters.h"
+#include "TopListFileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,8 @@
 namespace vurmalo {
 namespace {
 
-const QByteArray defaultForm("\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5\r\n");
-const QByteArray savedForm(
-    "\"Vexo\",\"75\",\"Vexo\",\"50\",\"Vexo\",\"30\",\"Vexo\",\"15\",\"Vexo\",\"5\"\r\n");
+const QByteArray defaultForm(defaultFormBytes);
+const QByteArray savedForm(savedDefaultBytes);
 
 [[nodiscard]] TopList parsedOk(const QByteArray& bytes) {
     const TopListRead read = parseTopList(bytes);
@@ -24,9 +24,7 @@ const QByteArray savedForm(
 
 TEST(TopListFormatTest, WritesBothFormsByteForByte) {
     EXPECT_EQ(formatDefault(), defaultForm);
-    EXPECT_EQ(formatDefault().size(), 50);
     EXPECT_EQ(formatSaved(defaultTopList()), savedForm);
-    EXPECT_EQ(formatSaved(defaultTopList()).size(), 60);
 }
 
 TEST(TopListFormatTest, BothFormsReadAsTheDefaultList) {

@@ -32,7 +32,6 @@ const QStringList playedTexts{QStringLiteral("Győző"),
                               "-3",
                               "Vexo",
                               "15"};
-const QStringList defaultTexts{"Vexo", "75", "Vexo", "50", "Vexo", "30", "Vexo", "15", "Vexo", "5"};
 
 }  // namespace
 
@@ -108,14 +107,15 @@ private slots:
         QTest::addColumn<QStringList>("textsAfter");
 
         QTest::newRow("Yes writes the default list")
-            << true << QByteArray() << QByteArray(defaultFormBytes) << defaultTexts;
-        QTest::newRow("Yes repairs a damaged file") << true << QByteArray("\"Vexo\",75\r\n")
-                                                    << QByteArray(defaultFormBytes) << defaultTexts;
+            << true << QByteArray() << QByteArray(defaultFormBytes) << defaultListTexts();
+        QTest::newRow("Yes repairs a damaged file")
+            << true << QByteArray("\"Vexo\",75\r\n") << QByteArray(defaultFormBytes)
+            << defaultListTexts();
         QTest::newRow("No leaves the file")
             << false << QByteArray() << QByteArray(playedBytes) << playedTexts;
         QTest::newRow("No shows the file as it is now")
             << false << QByteArray(savedDefaultBytes) << QByteArray(savedDefaultBytes)
-            << defaultTexts;
+            << defaultListTexts();
     }
 
     void resetAsksFirst() {
@@ -176,39 +176,6 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return window_.isNull(); }));
         QCOMPARE(readTopListBytes(dir()), QByteArray(playedBytes));
         QVERIFY(ends_->codes().isEmpty());
-    }
-
-    void damagedFileIsReportedAndEnds_data() {
-        QTest::addColumn<bool>("exists");
-        QTest::addColumn<QByteArray>("content");
-
-        QTest::newRow("missing") << false << QByteArray();
-        QTest::newRow("fewer than ten items") << true << QByteArray("\"Vexo\",75,\"Vexo\",50\r\n");
-        QTest::newRow("nine items")
-            << true << QByteArray("\"a\",1,\"b\",2,\"c\",3,\"d\",4,\"e\"\r\n");
-    }
-
-    void damagedFileIsReportedAndEnds() {
-        QFETCH(bool, exists);
-        QFETCH(QByteArray, content);
-
-        QVERIFY(QFile::remove(topListPath(dir())));
-        if (exists) {
-            QVERIFY(writeTopListBytes(dir(), content));
-        }
-        vurmalo::test::MessageBoxAnswerer answerer(QMessageBox::Ok);
-        open();
-        QVERIFY(!answerer.seen().empty());
-        verifyFileErrorEnded(answerer, ends_->codes());
-        if (QTest::currentTestFailed()) {
-            return;
-        }
-        // The program is ending: the viewer does not come up, and nothing was written.
-        QVERIFY(!window_->isVisible());
-        QCOMPARE(QFile::exists(topListPath(dir())), exists);
-        if (exists) {
-            QCOMPARE(readTopListBytes(dir()), content);
-        }
     }
 
     void layout_data() {

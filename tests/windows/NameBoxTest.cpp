@@ -177,6 +177,19 @@ private slots:
         QTest::newRow("opened, 21 characters pasted")
             << Start::Opened << QStringList{QStringLiteral("paste:ÁrvíztűrőTükörfúrógép")}
             << QStringLiteral("ÁrvíztűrőTükörf") << nothing;
+        QTest::newRow("opened, nothing typed") << Start::Opened << QStringList{} << "" << nothing;
+        QTest::newRow("opened, an emoji typed")
+            << Start::Opened << QStringList{QStringLiteral("type:Anna\U0001F600!")} << "Anna!"
+            << nothing;
+        QTest::newRow("opened, Cyrillic typed")
+            << Start::Opened << QStringList{QStringLiteral("type:Иван Ivan")} << " Ivan" << nothing;
+        QTest::newRow("opened, CJK typed")
+            << Start::Opened << QStringList{QStringLiteral("type:中文Li")} << "Li" << nothing;
+        QTest::newRow("opened, 18 accented characters typed")
+            << Start::Opened << QStringList{QStringLiteral("type:ÁÉÍÓÖŐÚÜŰáéíóöőúüű")}
+            << QStringLiteral("ÁÉÍÓÖŐÚÜŰáéíóöő") << nothing;
+        QTest::newRow("opened, commas and spaces typed")
+            << Start::Opened << QStringList{"type: Kiss, Anna "} << " Kiss, Anna " << nothing;
 
         // A short name from the file.
         QTest::newRow("short, a\"b pasted at the end")

@@ -1,5 +1,7 @@
 #include "ChildProcess.h"
 
+#include "Nobody.h"
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,6 +49,20 @@ ChildResult runInChild(const ChildIds& ids, std::optional<mode_t> umaskBits,
     result.hung = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
     result.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return result;
+}
+
+std::optional<QByteArray> runAsNobody(std::chrono::seconds watchdog,
+                                      const std::function<QByteArray()>& work) {
+    const std::optional<test::NobodyIds> nobody = test::nobodyIds();
+    if (!nobody) {
+        return std::nullopt;
+    }
+    const ChildResult child =
+        runInChild({nobody->user, nobody->group, {}}, std::nullopt, watchdog, work);
+    if (!child.ran) {
+        return std::nullopt;
+    }
+    return child.answer;
 }
 
 }  // namespace vurmalo

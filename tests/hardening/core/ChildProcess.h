@@ -35,4 +35,10 @@ struct ChildResult {
                                      std::chrono::seconds watchdog,
                                      const std::function<QByteArray()>& work);
 
+// Runs the work in a child process that has given up root for the user "nobody" (see
+// runInChild), and gives back what the work answered; nothing where there is no such user or the
+// child did not run its work to the end.
+[[nodiscard]] std::optional<QByteArray> runAsNobody(std::chrono::seconds watchdog,
+                                                    const std::function<QByteArray()>& work);
+
 }  // namespace vurmalo

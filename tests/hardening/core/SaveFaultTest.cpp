@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 #include "LongList.h"
+#include "Nobody.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -100,30 +99,14 @@ void expectWriteError(const std::optional<FileError>& error, const char* writer)
         << writer << ": " << error->message.toStdString();
 }
 
-// Gives up root for the user "nobody" in a child process; false where that cannot be done.
-[[nodiscard]] bool becomeNobody() {
-    const passwd* nobody = getpwnam("nobody");
-    return nobody != nullptr && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 &&
-           setuid(nobody->pw_uid) == 0;
-}
-
 // How long a child process may run before its watchdog ends it: a save that hangs then fails
 // the test instead of stopping it.
 constexpr std::chrono::seconds watchdog{60};
 
-// Runs the given work in a child process that has given up root for the user "nobody", and gives
-// back what the work returned. Permission bits stop only a user who is not root.
+// Runs the given work as the user "nobody" under the watchdog: permission bits stop only a user
+// who is not root.
 [[nodiscard]] std::optional<QByteArray> runAsNobody(const std::function<QByteArray()>& work) {
-    const passwd* nobody = getpwnam("nobody");
-    if (nobody == nullptr) {
-        return std::nullopt;
-    }
-    const ChildResult child =
-        runInChild({nobody->pw_uid, nobody->pw_gid, {}}, std::nullopt, watchdog, work);
-    if (!child.ran) {
-        return std::nullopt;
-    }
-    return child.answer;
+    return vurmalo::runAsNobody(watchdog, work);
 }
 
 // How the saves that are killed write the list: through a temporary file that replaces it, or
@@ -165,12 +148,11 @@ void SaveFaultTest::killSavesAtRandomMoments(KilledSave how) {
     const bool asNobody = how == KilledSave::InPlace && geteuid() == 0;
     const QByteArray folder = QFile::encodeName(dir().path());
     if (asNobody) {
-        const passwd* nobody = getpwnam("nobody");
-        if (nobody == nullptr) {
+        const std::optional<test::NobodyIds> nobody = test::nobodyIds();
+        if (!nobody) {
             GTEST_SKIP() << "there is no user nobody to save as";
         }
-        ASSERT_EQ(chown(QFile::encodeName(filePath()).constData(), nobody->pw_uid, nobody->pw_gid),
-                  0);
+        ASSERT_EQ(chown(QFile::encodeName(filePath()).constData(), nobody->user, nobody->group), 0);
     }
     if (how == KilledSave::InPlace) {
         ASSERT_EQ(chmod(folder.constData(), 0555), 0);
@@ -212,7 +194,7 @@ void SaveFaultTest::killSavesAtRandomMoments(KilledSave how) {
         const pid_t child = fork();
         ASSERT_GE(child, 0) << "fork failed";
         if (child == 0) {
-            if (asNobody && !becomeNobody()) {
+            if (asNobody && !test::becomeNobody()) {
                 _exit(3);
             }
             alarm(static_cast<unsigned>(watchdog.count()));
@@ -420,8 +402,8 @@ TEST_F(SaveFaultTest, AFolderThatRefusesTheReplacementGetsTheFileWrittenInPlace)
         {"sticky folder, another user's file", 01777, 0644, false, false},
     };
     const bool root = geteuid() == 0;
-    const passwd* nobody = getpwnam("nobody");
-    if (root && nobody == nullptr) {
+    const std::optional<test::NobodyIds> nobody = test::nobodyIds();
+    if (root && !nobody) {
         GTEST_SKIP() << "there is no user nobody to save as";
     }
     const QByteArray old = formatSaved(longList());
@@ -445,8 +427,8 @@ TEST_F(SaveFaultTest, AFolderThatRefusesTheReplacementGetsTheFileWrittenInPlace)
                 ASSERT_EQ(put.write(old), old.size());
             }
             if (root) {
-                const uid_t owner = c.saversOwnFile ? nobody->pw_uid : 0;
-                const gid_t group = c.saversOwnFile ? nobody->pw_gid : 0;
+                const uid_t owner = c.saversOwnFile ? nobody->user : 0;
+                const gid_t group = c.saversOwnFile ? nobody->group : 0;
                 ASSERT_EQ(chown(file.constData(), owner, group), 0);
             }
             ASSERT_EQ(chmod(file.constData(), c.fileMode), 0);
@@ -487,7 +469,7 @@ TEST_F(SaveFaultTest, AFolderThatRefusesTheReplacementGetsTheFileWrittenInPlace)
 // keeps a second game waiting for no longer than its bound, and the save goes on in place.
 TEST_F(SaveFaultTest, AFolderThatTakesNoNewFileHasTheListItselfLocked) {
     const bool root = geteuid() == 0;
-    if (root && getpwnam("nobody") == nullptr) {
+    if (root && !test::nobodyIds()) {
         GTEST_SKIP() << "there is no user nobody to save as";
     }
     ASSERT_FALSE(TopListaFileKiiras(dir(), listA()).has_value());

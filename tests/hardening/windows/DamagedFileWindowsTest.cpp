@@ -1,15 +1,14 @@
 #include "MessageBoxAnswerer.h"
 #include "RecordedEnds.h"
-#include "TypeText.h"
+#include "TopListFileBytes.h"
+#include "TopListWindowChecks.h"
 
-#include "toplist/Ranking.h"
 #include "toplist/TopListFile.h"
 #include "windows/FrmTopLista.h"
 #include "windows/FrmTopListaMutat.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,12 +18,10 @@
 
 using namespace vurmalo;
 using vurmalo::test::RecordedEnds;
-using vurmalo::test::typeText;
 
 namespace {
 
-const QByteArray defaultForm("\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5\r\n");
-const QStringList defaultTexts{"Vexo", "75", "Vexo", "50", "Vexo", "30", "Vexo", "15", "Vexo", "5"};
+const QByteArray defaultForm(defaultFormBytes);
 
 // Bytes of every value but the three separators: one long item with a quote and NULs inside.
 [[nodiscard]] QByteArray binaryJunk() {
@@ -39,14 +36,14 @@ const QStringList defaultTexts{"Vexo", "75", "Vexo", "50", "Vexo", "30", "Vexo",
     return junk;
 }
 
-// A stand-in for the file: a directory of that name, or nothing.
-enum class Damage { Bytes, Directory };
+// What stands in the place of the file: damaged bytes, a directory of that name, or nothing.
+enum class Damage { Bytes, Directory, Missing };
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Damage)
 
-// Damaged top-list files and awkward names through the real top-list windows.
+// Damaged top-list files through the real top-list windows.
 class DamagedFileWindowsTest : public QObject {
     Q_OBJECT
 
@@ -63,27 +60,19 @@ private:
     }
 
     void damage(Damage kind, const QByteArray& bytes) const {
-        if (kind == Damage::Directory) {
-            QVERIFY(QFile::remove(filePath()));
-            QVERIFY(dir().mkdir(QStringLiteral("vurmalo.pont")));
-        } else {
+        if (kind == Damage::Bytes) {
             putBytes(bytes);
+            return;
+        }
+        QVERIFY(QFile::remove(filePath()));
+        if (kind == Damage::Directory) {
+            QVERIFY(dir().mkdir(QStringLiteral("vurmalo.pont")));
         }
     }
 
     [[nodiscard]] QByteArray fileBytes() const {
         QFile file(filePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    [[nodiscard]] static QStringList boxTexts(const QWidget& window) {
-        QStringList texts;
-        for (int place = 1; place <= 5; ++place) {
-            texts
-                << window.findChild<QLineEdit*>(QStringLiteral("txtTopNev%1").arg(place))->text()
-                << window.findChild<QLineEdit*>(QStringLiteral("txtTopPont%1").arg(place))->text();
-        }
-        return texts;
     }
 
     [[nodiscard]] static QStringList texts(const TopList& list) {
@@ -94,15 +83,15 @@ private:
         return all;
     }
 
-    // The last of the boxes shown is the error report of the file, and the program end was asked
-    // for once.
+    // The last of the boxes shown is the error report of the file with its reason, and the
+    // program end was asked for once.
     void expectErrorReportAndEnd(const QString& reason, std::size_t boxes = 1) {
         QCOMPARE(closer_->seen().size(), boxes);
-        const test::MessageBoxAnswerer::SeenBox& box = closer_->seen().back();
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.title, QStringLiteral("Vurmalo"));
-        QVERIFY2(box.text.contains(QStringLiteral("vurmalo.pont")) && box.text.contains(reason),
-                 qPrintable(box.text));
+        verifyFileErrorEnded(*closer_, ends_->codes());
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY2(closer_->last().text.contains(reason), qPrintable(closer_->last().text));
         QCOMPARE(ends_->codes(), QList<int>{1});
     }
 
@@ -137,7 +126,11 @@ private slots:
         QTest::addColumn<QString>("reason");
 
         const QString tooFew = QStringLiteral("tíz tétel helyett");
+        QTest::newRow("missing") << Damage::Missing << QByteArray()
+                                 << QStringLiteral("nem olvasható");
         QTest::newRow("empty") << Damage::Bytes << QByteArray() << tooFew + " 0 ";
+        QTest::newRow("four items")
+            << Damage::Bytes << QByteArray("\"Vexo\",75,\"Vexo\",50\r\n") << tooFew + " 4 ";
         QTest::newRow("nine items")
             << Damage::Bytes << QByteArray("\"a\",1,\"b\",2,\"c\",3,\"d\",4,\"e\"\r\n")
             << tooFew + " 9 ";
@@ -153,7 +146,7 @@ private slots:
     }
 
     // Opening the viewer and activating the closing window each report the damage, ask for the
-    // end of the program and leave what is on disk as it was.
+    // end of the program and leave what is on disk as it was; the viewer does not come up.
     void damagedFileStopsBothWindows() {
         QFETCH(Damage, kind);
         QFETCH(QByteArray, bytes);
@@ -174,10 +167,12 @@ private slots:
             closing.show();
             QVERIFY(QTest::qWaitFor([&] { return !closer_->seen().empty(); }));
             expectErrorReportAndEnd(reason);
-            QCOMPARE(boxTexts(closing), QStringList(10, QString()));
+            QCOMPARE(topListBoxTexts(closing), QStringList(10, QString()));
         }
         if (kind == Damage::Directory) {
             QVERIFY(QFileInfo(filePath()).isDir());
+        } else if (kind == Damage::Missing) {
+            QVERIFY(!QFileInfo::exists(filePath()));
         } else {
             QCOMPARE(fileBytes(), bytes);
         }
@@ -185,8 +180,9 @@ private slots:
 
     void resetWithYesRepairs_data() { damagedFileStopsBothWindows_data(); }
 
-    // The viewer is open when the file is damaged under it: the reset answered with Yes writes the
-    // 50-byte default form and shows it. A directory cannot be written over: that is reported.
+    // The viewer is open when the file is damaged or removed under it: the reset answered with Yes
+    // writes the 50-byte default form and shows it. A directory cannot be written over: that is
+    // reported.
     void resetWithYesRepairs() {
         QFETCH(Damage, kind);
         QFETCH(QByteArray, bytes);
@@ -210,24 +206,32 @@ private slots:
         QCOMPARE(closer_->seen().size(), std::size_t{1});
         QVERIFY(ends_->codes().isEmpty());
         QCOMPARE(fileBytes(), defaultForm);
-        QCOMPARE(boxTexts(viewer), defaultTexts);
+        QCOMPARE(topListBoxTexts(viewer), defaultListTexts());
     }
 
     void readableDamageIsShownAndSavedAsRead_data() {
         QTest::addColumn<QByteArray>("bytes");
+        // The place the empty total (worth 0) takes: the first whose score is worth 0 or less; 0
+        // for none.
+        QTest::addColumn<int>("place");
 
+        // Scores "7", NUL, "5" (worth 7), then a NUL (worth 0).
         QTest::newRow("NUL bytes in ten items")
-            << QByteArrayLiteral("\"Ve\0xo\",7\0005,\0,\"\0\",,\"\",\"a\",1,\"b\",2\r\n");
+            << QByteArrayLiteral("\"Ve\0xo\",7\0005,\0,\"\0\",,\"\",\"a\",1,\"b\",2\r\n") << 2;
+        // Scores 1 to 5.
         QTest::newRow("junk after closing quotes and blanks")
-            << QByteArray("  \"a\"junk ,1  ,\"b\"\x01\x02,2,c,3,d,4,e,5 \n\"tail");
+            << QByteArray("  \"a\"junk ,1  ,\"b\"\x01\x02,2,c,3,d,4,e,5 \n\"tail") << 0;
+        // The first score is a control character, worth 0.
         QTest::newRow("control and high bytes")
-            << QByteArray("\x01\x02,\x7f,\x81\x83,\x88\x90,\x98\xff,\xa0,\xad,\xfe,\x1a,\x1b\r\n");
+            << QByteArray("\x01\x02,\x7f,\x81\x83,\x88\x90,\x98\xff,\xa0,\xad,\xfe,\x1a,\x1b\r\n")
+            << 1;
     }
 
     // A file that still holds ten items reads without an error however odd its bytes: the viewer
     // shows what the reader gives, and the closing window saves it so that it reads back the same.
     void readableDamageIsShownAndSavedAsRead() {
         QFETCH(QByteArray, bytes);
+        QFETCH(int, place);
         putBytes(bytes);
         const TopListRead read = TopListaBeolvasas(dir());
         QVERIFY(!read.error.has_value());
@@ -235,64 +239,29 @@ private slots:
         {
             FrmTopListaMutat viewer(dir(), *ends_);
             viewer.show();
-            QCOMPARE(boxTexts(viewer), texts(read.list));
+            QCOMPARE(topListBoxTexts(viewer), texts(read.list));
         }
-        // The closing window ranks the empty total (worth 0) as it always does.
-        TopList ranked = read.list;
-        static_cast<void>(TopListaBeszuras(ranked, QString()));
+        // The closing window ranks the empty total as it always does: the entries from its place
+        // on move down one place, the last drops out, and its place gets no name and the empty
+        // score.
+        QStringList ranked = texts(read.list);
+        if (place != 0) {
+            const auto at = static_cast<qsizetype>(2 * (place - 1));
+            ranked.insert(at, 2, QString());
+            ranked.resize(10);
+        }
         const auto totalText = [] { return QString(); };
         std::optional<OwnRow> ownRow;
         FrmTopLista closing(dir(), totalText, ownRow, *ends_);
         closing.show();
         QVERIFY(QTest::qWaitForWindowActive(&closing));
-        QCOMPARE(boxTexts(closing), texts(ranked));
+        QCOMPARE(topListBoxTexts(closing), ranked);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(ends_->codes(), QList<int>{0});
         QVERIFY(closer_->seen().empty());
         const TopListRead again = TopListaBeolvasas(dir());
         QVERIFY(!again.error.has_value());
-        QCOMPARE(texts(again.list), texts(ranked));
-    }
-
-    void typedNamesReadBackAsShown_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-
-        QTest::newRow("double quote")
-            << QStringLiteral("Kiss \"Pista\"") << QStringLiteral("Kiss Pista");
-        QTest::newRow("emoji") << QStringLiteral("Anna\U0001F600!") << QStringLiteral("Anna!");
-        QTest::newRow("Cyrillic") << QStringLiteral("Иван Ivan") << QStringLiteral(" Ivan");
-        QTest::newRow("CJK") << QStringLiteral("中文Li") << QStringLiteral("Li");
-        QTest::newRow("15 accented characters")
-            << QStringLiteral("ÁÉÍÓÖŐÚÜŰáéíóöőúüű") << QStringLiteral("ÁÉÍÓÖŐÚÜŰáéíóöő");
-        QTest::newRow("empty name") << QString() << QString();
-        QTest::newRow("commas and spaces")
-            << QStringLiteral(" Kiss, Anna ") << QStringLiteral(" Kiss, Anna ");
-    }
-
-    // Whatever is typed, the boxes show only what the file can hold, and the saved file reads
-    // back to exactly the ten texts the boxes showed.
-    void typedNamesReadBackAsShown() {
-        QFETCH(QString, typed);
-        QFETCH(QString, shown);
-
-        const auto totalText = [] { return QStringLiteral("75"); };
-        std::optional<OwnRow> ownRow;
-        FrmTopLista closing(dir(), totalText, ownRow, *ends_);
-        closing.show();
-        QVERIFY(QTest::qWaitForWindowActive(&closing));
-        auto* name = closing.findChild<QLineEdit*>(QStringLiteral("txtTopNev1"));
-        QCOMPARE(QApplication::focusWidget(), name);
-        typeText(name, typed);
-        QCOMPARE(name->text(), shown);
-        const QStringList before = boxTexts(closing);
-        QTest::keyClick(name, Qt::Key_Return);
-
-        QCOMPARE(ends_->codes(), QList<int>{0});
-        QVERIFY(closer_->seen().empty());
-        const TopListRead read = TopListaBeolvasas(dir());
-        QVERIFY(!read.error.has_value());
-        QCOMPARE(texts(read.list), before);
+        QCOMPARE(texts(again.list), ranked);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "MessageBoxAnswerer.h"
+#include "Nobody.h"
 #include "RecordedEnds.h"
+#include "TopListFileBytes.h"
 #include "TypeText.h"
 
 #include "windows/FrmTopLista.h"
@@ -12,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
@@ -25,7 +25,7 @@ using vurmalo::test::RecordedEnds;
 
 namespace {
 
-const QByteArray defaultForm("\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5\r\n");
+const QByteArray defaultForm(defaultFormBytes);
 // A hand-edited list, longer than anything the windows write here.
 const QByteArray handEdited(
     "\"Kov\xE1"
@@ -178,14 +178,9 @@ private slots:
 // Gives up root for the user nobody before anything else runs: the whole test is about what
 // permission bits allow, and they do not stop root.
 int main(int argc, char* argv[]) {
-    if (geteuid() == 0) {
-        if (const passwd* nobody = getpwnam("nobody")) {
-            if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
-                setuid(nobody->pw_uid) != 0) {
-                std::perror("giving up root");
-                return 1;
-            }
-        }
+    if (geteuid() == 0 && vurmalo::test::nobodyIds() && !vurmalo::test::becomeNobody()) {
+        std::perror("giving up root");
+        return 1;
     }
     QApplication app(argc, argv);
     ReadOnlyFolderWindowsTest test;
