@@ -103,7 +103,10 @@ note "window $window after $((SECONDS - started)) s: $(xwininfo -id "$window" |
 
 # Qt painted the window: its background, and white letters on it where the label is.
 shot=$E2E_WORK/probe.png
-retry 20 eval 'screenshot "$window" "$shot" && [[ $(pixel "$shot" 250 300) == "$BACKGROUND" ]]' ||
+painted() {
+    screenshot "$window" "$shot" && [[ $(pixel "$shot" 250 300) == "$BACKGROUND" ]]
+}
+retry 20 painted ||
     fail "the window's background is $(pixel "$shot" 250 300), not $BACKGROUND"
 colours=$(region_colours "$shot" 20 20 200 40)
 grep -qx 255,255,255 <<<"$colours" || fail "no white letters in the label: $colours"
