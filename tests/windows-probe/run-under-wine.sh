@@ -98,8 +98,12 @@ started=$SECONDS
 E2E_GAME_PID=$!
 E2E_GAME_PIDS+=("$E2E_GAME_PID")
 window=$(wait_window "$PROBE_TITLE" 120) || fail "the probe's window did not appear"
-note "window $window after $((SECONDS - started)) s: $(xwininfo -id "$window" |
-    sed -n 's/^ *\(Absolute upper-left [XY]\|Width\|Height\): *//p' | tr '\n' ' ')"
+geometry=$(xwininfo -id "$window")
+size=$(sed -n 's/^ *Width: *//p' <<<"$geometry")x$(sed -n 's/^ *Height: *//p' <<<"$geometry")
+note "window $window after $((SECONDS - started)) s, $size at $(sed -n \
+    's/^ *Absolute upper-left [XY]: *//p' <<<"$geometry" | paste -sd,)"
+# At Wine's 96 dots per inch Qt does not scale: the window is as big as the probe makes it.
+[[ $size == 495x435 ]] || fail "the window is $size, not 495x435"
 
 # Qt painted the window: its background, and white letters on it where the label is.
 shot=$E2E_WORK/probe.png
