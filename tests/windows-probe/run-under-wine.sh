@@ -22,13 +22,22 @@ for tool in wine wineboot wineserver x86_64-w64-mingw32-objdump Xvfb xdotool xwi
     command -v "$tool" >/dev/null || fail "missing tool: $tool"
 done
 
+# logged LOG WHAT COMMAND...: runs the command with its output in LOG, shown when it fails.
+logged() {
+    local log=$1 what=$2
+    shift 2
+    "$@" >"$log" 2>&1 || {
+        tail -n 30 -- "$log" >&2
+        fail "$what failed"
+    }
+}
 build=$(realpath -m -- "${1:-$root/build/windows-probe}")
 mkdir -p -- "$build"
 note "building the probe against $(basename -- "$qt")"
-CMAKE_CXX_COMPILER_LAUNCHER=ccache cmake -S "$here" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-    >"$build/configure.log" 2>&1 || { tail -n 30 "$build/configure.log"; fail "configure failed"; }
-cmake --build "$build" >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log"; fail "build failed"; }
+CMAKE_CXX_COMPILER_LAUNCHER=ccache logged "$build/configure.log" "configuring the probe" \
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake"
+logged "$build/build.log" "building the probe" cmake --build "$build"
 probe=$build/windows-probe.exe
 [[ -f $probe ]] || fail "no $probe"
 
