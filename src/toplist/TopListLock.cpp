@@ -12,10 +12,12 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -77,6 +79,40 @@ void pauseBeforeRetry(Clock::time_point end) {
 // and for a dead lock file while it is removed.
 [[nodiscard]] QByteArray sideName(const QByteArray& lockPath, const char* suffix) {
     return lockPath + '.' + QByteArray::number(lockToken(), 36) + suffix;
+}
+
+// Whether a name in the folder is one of the lock file's side names, as a killed game leaves it.
+[[nodiscard]] bool isSideName(const QByteArray& name, const QByteArray& lockName) {
+    constexpr qsizetype digits = 13;
+    const QByteArray prefix = lockName + '.';
+    if (!name.startsWith(prefix) || !(name.endsWith(".new") || name.endsWith(".dead"))) {
+        return false;
+    }
+    const QByteArray middle = name.mid(prefix.size(), digits);
+    const qsizetype rest = name.size() - prefix.size() - digits;
+    return (rest == 4 || rest == 5) && std::all_of(middle.begin(), middle.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+           });
+}
+
+// Removes the side names that killed games left beside the lock file. A game that is still
+// writing its new lock file then finds it gone and makes another.
+void removeLeftSideNames(const QByteArray& lockPath) {
+    const qsizetype slash = lockPath.lastIndexOf('/');
+    const QByteArray lockName = slash < 0 ? lockPath : lockPath.mid(slash + 1);
+    DIR* entries = opendir(folderOf(lockPath).constData());
+    if (entries == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        struct stat info = {};
+        if (isSideName(QByteArray(entry->d_name), lockName) &&
+            fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            (void)unlinkat(dirfd(entries), entry->d_name, 0);
+        }
+    }
+    closedir(entries);
 }
 
 // Sends what was written to the file to the server of a network folder (NFS and FUSE pass every
@@ -236,6 +272,7 @@ void TopListLock::release() {
         // A lock taken over by another game (this one stalled past the stale time) is left to it.
         const std::optional<LockFileState> own = currentState(lockPath_);
         if (own && own->bytes == owner_) {
+            removeLeftSideNames(lockPath_);
             unlink(lockPath_.constData());
         }
         close(std::exchange(lockFile_, -1));
