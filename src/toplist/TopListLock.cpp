@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -113,6 +114,14 @@ void removeLeftSideNames(const QByteArray& lockPath) {
         }
     }
     closedir(entries);
+}
+
+// Whether the folder is a FUSE file system (sshfs among them): its library keeps one name for each
+// open file, so a file with two names is not kept apart there; it sends every write on at once.
+[[nodiscard]] bool onFuse(const QByteArray& lockPath) {
+    constexpr long fuseMagic = 0x65735546;
+    struct statfs info = {};
+    return statfs(folderOf(lockPath).constData(), &info) == 0 && info.f_type == fuseMagic;
 }
 
 // Sends what was written to the file to the server of a network folder (NFS and FUSE pass every
@@ -321,6 +330,9 @@ TopListLock::Attempt TopListLock::createLockFile() {
     // which is exclusive on network folders too: no game ever sees it empty or half written, as
     // other computers of an NFS folder would see a file made at its name until its owner closes
     // it. A file system without links takes the lock file made at its name.
+    if (onFuse(lockPath_)) {
+        return createInPlace();
+    }
     constexpr int attempts = 3;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const QByteArray fresh = sideName(lockPath_, ".new");
