@@ -20,11 +20,8 @@ bool isStale(const LockSighting& seen, const SystemId& here,
         }
         return watched >= staleAfter;
     }
-    if (!seen.owner && seen.readable) {
-        // Made but not yet written, or not a lock file of this game.
-        return watched >= unwrittenAfter;
-    }
-    // Another system's lock, or one this game may not read.
+    // Another system's lock, one that names nobody (an older game's not yet written, as a network
+    // folder may show it, or no lock file of this game) or one that this game may not read.
     return watched >= staleAfter;
 }
 

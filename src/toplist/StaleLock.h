@@ -11,8 +11,11 @@ namespace vurmalo {
 // count as left by a game that crashed. A save holds the lock for milliseconds, on a slow network
 // folder for well under a second.
 inline constexpr std::chrono::milliseconds staleAfter{10'000};
-// How long a lock file that names no owner (its game makes it, then writes its owner at once),
-// or one of this system whose number now belongs to another program, must stay unchanged.
+// How long a lock file of this system whose number now belongs to another program (nothing holds
+// its flock) must stay unchanged. A lock file that names no owner waits the stale time: a game
+// writes its lock whole before it links it to its name, but an older game made it at its name and
+// wrote it after, and other computers of an NFS folder see such a file empty until its owner
+// closes it.
 inline constexpr std::chrono::milliseconds unwrittenAfter{2'000};
 
 // Whether another open file holds an flock on the lock file, as far as this game could tell.

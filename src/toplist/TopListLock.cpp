@@ -1,5 +1,6 @@
 #include "toplist/TopListLock.h"
 
+#include "toplist/DeadLockMemory.h"
 #include "toplist/FolderSharing.h"
 #include "toplist/LockOwner.h"
 #include "toplist/LockWait.h"
@@ -11,12 +12,17 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <limits>
 #include <thread>
 #include <utility>
 
@@ -52,9 +58,80 @@ void pauseBeforeRetry(Clock::time_point end) {
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, end - Clock::now()));
 }
 
-[[nodiscard]] QByteArray thisOwner() {
-    return ownerLines(getpid(), QSysInfo::machineHostName().toUtf8(), thisSystem(),
-                      QRandomGenerator::system()->generate64());
+// A number of one lock alone, always of 13 digits in base 36, so that the lines of a lock file
+// rewritten with a new number keep their length and are rewritten in one write.
+[[nodiscard]] quint64 lockToken() {
+    constexpr quint64 thirteenDigits = [] {
+        quint64 power = 1;
+        for (int digit = 1; digit < 13; ++digit) {
+            power *= 36;
+        }
+        return power;
+    }();
+    return thirteenDigits + QRandomGenerator::system()->generate64() %
+                                (std::numeric_limits<quint64>::max() - thirteenDigits);
+}
+
+[[nodiscard]] QByteArray ownerOf(const SystemId& system) {
+    return ownerLines(getpid(), QSysInfo::machineHostName().toUtf8(), system, lockToken());
+}
+
+// A name beside the lock file that no other game uses: for the lock file while it is written,
+// and for a dead lock file while it is removed.
+[[nodiscard]] QByteArray sideName(const QByteArray& lockPath, const char* suffix) {
+    return lockPath + '.' + QByteArray::number(lockToken(), 36) + suffix;
+}
+
+// Whether a name in the folder is one of the lock file's side names, as a killed game leaves it.
+[[nodiscard]] bool isSideName(const QByteArray& name, const QByteArray& lockName) {
+    constexpr qsizetype digits = 13;
+    const QByteArray prefix = lockName + '.';
+    if (!name.startsWith(prefix) || !(name.endsWith(".new") || name.endsWith(".dead"))) {
+        return false;
+    }
+    const QByteArray middle = name.mid(prefix.size(), digits);
+    const qsizetype rest = name.size() - prefix.size() - digits;
+    return (rest == 4 || rest == 5) && std::all_of(middle.begin(), middle.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+           });
+}
+
+// Removes the side names that killed games left beside the lock file. A game that is still
+// writing its new lock file then finds it gone and makes another.
+void removeLeftSideNames(const QByteArray& lockPath) {
+    const qsizetype slash = lockPath.lastIndexOf('/');
+    const QByteArray lockName = slash < 0 ? lockPath : lockPath.mid(slash + 1);
+    DIR* entries = opendir(folderOf(lockPath).constData());
+    if (entries == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        struct stat info = {};
+        if (isSideName(QByteArray(entry->d_name), lockName) &&
+            fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            (void)unlinkat(dirfd(entries), entry->d_name, 0);
+        }
+    }
+    closedir(entries);
+}
+
+// Whether the folder is a FUSE file system (sshfs among them): its library keeps one name for each
+// open file, so a file with two names is not kept apart there; it sends every write on at once.
+[[nodiscard]] bool onFuse(const QByteArray& lockPath) {
+    constexpr long fuseMagic = 0x65735546;
+    struct statfs info = {};
+    return statfs(folderOf(lockPath).constData(), &info) == 0 && info.f_type == fuseMagic;
+}
+
+// Sends what was written to the file to the server of a network folder (NFS and FUSE pass every
+// close of a descriptor on as a flush) while the file stays open for its flock; on a local disk
+// it costs next to nothing.
+void pushToServer(int fd) {
+    const int copy = dup(fd);
+    if (copy >= 0) {
+        close(copy);
+    }
 }
 
 [[nodiscard]] bool processRunning(qint64 pid) {
@@ -76,6 +153,8 @@ void pauseBeforeRetry(Clock::time_point end) {
     bytes.truncate(got < 0 ? 0 : got);
     return bytes;
 }
+
+}  // namespace
 
 // A lock file as it stands: its file, its size and times as the file system reports them, and
 // what it says where it can be read. Any change of these is a change of the lock. Some network
@@ -99,13 +178,14 @@ struct LockFileState {
     }
 };
 
+namespace {
+
 [[nodiscard]] LockFileState stateOf(const struct stat& info) {
     return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, false, {}};
 }
 
 // When this game first saw the lock file as it stands. The program remembers the last lock file
-// it watched, so that a dead lock that this account may not remove costs one wait, not one for
-// each file operation.
+// it watched, so that a lock costs one wait, not one for each file operation.
 [[nodiscard]] Clock::time_point firstSeen(const LockFileState& state, Clock::time_point now) {
     static std::optional<std::pair<LockFileState, Clock::time_point>> watched;
     if (!watched || !(watched->first == state)) {
@@ -116,6 +196,23 @@ struct LockFileState {
 
 [[nodiscard]] bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether two looks at a lock file saw the same file unchanged, its change time aside, which a
+// rename of the file sets.
+[[nodiscard]] bool sameLock(const LockFileState& a, const LockFileState& b) {
+    LockFileState moved = b;
+    moved.changed = a.changed;
+    return a == moved;
+}
+
+// How the memory of dead lock files knows a lock file as it stands.
+[[nodiscard]] QByteArray fingerprint(const LockFileState& state) {
+    const auto number = [](auto value) { return QByteArray::number(static_cast<qint64>(value)); };
+    return number(state.device) + ' ' + number(state.inode) + ' ' + number(state.size) + ' ' +
+           number(state.modified.tv_sec) + '.' + number(state.modified.tv_nsec) + ' ' +
+           number(state.changed.tv_sec) + '.' + number(state.changed.tv_nsec) + ' ' +
+           (state.readable ? "r\n" : "-\n") + state.bytes;
 }
 
 // The lock file at the path as it stands now, read afresh through its name; nothing where it is
@@ -164,10 +261,13 @@ struct LockFileState {
 
 }  // namespace
 
-TopListLock::TopListLock(const QDir& dir)
-    : listPath_(QFile::encodeName(topListPath(dir))),
+TopListLock::TopListLock(const QDir& dir, LockView view)
+    : view_(std::move(view)),
+      listPath_(QFile::encodeName(topListPath(dir))),
       lockPath_(QFile::encodeName(lockFilePath(dir))),
-      owner_(thisOwner()) {}
+      owner_(ownerOf(view_.system)) {
+    folderPath_ = folderOf(lockPath_);
+}
 
 TopListLock::~TopListLock() {
     release();
@@ -181,6 +281,7 @@ void TopListLock::release() {
         // A lock taken over by another game (this one stalled past the stale time) is left to it.
         const std::optional<LockFileState> own = currentState(lockPath_);
         if (own && own->bytes == owner_) {
+            removeLeftSideNames(lockPath_);
             unlink(lockPath_.constData());
         }
         close(std::exchange(lockFile_, -1));
@@ -225,6 +326,65 @@ std::optional<QString> TopListLock::lock(std::chrono::milliseconds wait) {
 }
 
 TopListLock::Attempt TopListLock::createLockFile() {
+    // The lock file is written whole under a name of its own and then linked to the lock's name,
+    // which is exclusive on network folders too: no game ever sees it empty or half written, as
+    // other computers of an NFS folder would see a file made at its name until its owner closes
+    // it. A file system without links takes the lock file made at its name.
+    if (onFuse(lockPath_)) {
+        return createInPlace();
+    }
+    constexpr int attempts = 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const QByteArray fresh = sideName(lockPath_, ".new");
+        const int fd = open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EEXIST) {
+                continue;
+            }
+            // The folder takes no new file; sshfs says "Operation not permitted" for more than
+            // one reason, one of them a file of that name.
+            if ((refusedByFolder(error) && error != EPERM) || error == ENOSPC || error == EDQUOT) {
+                return Attempt::Unusable;
+            }
+            return createInPlace();
+        }
+        if (!shareAndWriteOwner(fd, fresh)) {
+            close(fd);
+            unlink(fresh.constData());
+            return Attempt::Unusable;
+        }
+        pushToServer(fd);
+        const bool linked = link(fresh.constData(), lockPath_.constData()) == 0;
+        const int error = errno;
+        // An NFS server can answer a link it made with an error (a lost answer, the request
+        // sent again): the file's own count of names tells.
+        struct stat made = {};
+        const bool taken = linked || (fstat(fd, &made) == 0 && made.st_nlink == 2);
+        unlink(fresh.constData());
+        if (taken) {
+            lockFile_ = fd;
+            shownAlive_ = Clock::now();
+            return Attempt::Taken;
+        }
+        close(fd);
+        if (error == EEXIST) {
+            return Attempt::HeldByAnother;
+        }
+        struct stat info = {};
+        if (lstat(lockPath_.constData(), &info) == 0) {
+            return Attempt::HeldByAnother;
+        }
+        // Another game removed the new file before its link (it cannot tell it from a killed
+        // game's); anything else is a file system without links.
+        if (error != ENOENT) {
+            return createInPlace();
+        }
+    }
+    return Attempt::Unusable;
+}
+
+TopListLock::Attempt TopListLock::createInPlace() {
     // Some network file systems say only that the create failed (sshfs: "Operation not
     // permitted") when the file exists; whether it does is then looked up, and when it has gone
     // meanwhile, the create is tried again.
@@ -232,7 +392,15 @@ TopListLock::Attempt TopListLock::createLockFile() {
     for (int failure = 0;; ++failure) {
         const int fd = open(lockPath_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            return shareAndWriteOwner(fd);
+            if (!shareAndWriteOwner(fd, lockPath_)) {
+                // A full disk takes no lock file: the record lock on the list is taken alone.
+                close(fd);
+                unlink(lockPath_.constData());
+                return Attempt::Unusable;
+            }
+            lockFile_ = fd;
+            shownAlive_ = Clock::now();
+            return Attempt::Taken;
         }
         const int error = errno;
         if (error == EEXIST) {
@@ -252,21 +420,33 @@ TopListLock::Attempt TopListLock::createLockFile() {
     }
 }
 
-TopListLock::Attempt TopListLock::shareAndWriteOwner(int fd) {
+bool TopListLock::shareAndWriteOwner(int fd, const QByteArray& path) {
     // The flock tells games of this computer, and of others where the network folder passes it
     // on, that the owner lives; a file system without it still has the owner's lines.
     (void)flock(fd, LOCK_EX | LOCK_NB);
     // Readable by every account that may write the folder, so that they can tell whether its
     // owner still lives.
-    shareNewFile(fd, lockPath_, lockSharing);
-    if (write(fd, owner_.constData(), static_cast<std::size_t>(owner_.size())) != owner_.size()) {
-        // A full disk takes no lock file: the record lock on the list is taken alone.
-        close(fd);
-        unlink(lockPath_.constData());
-        return Attempt::Unusable;
+    shareNewFile(fd, path, lockSharing);
+    return write(fd, owner_.constData(), static_cast<std::size_t>(owner_.size())) == owner_.size();
+}
+
+void TopListLock::showAlive() {
+    const Clock::time_point now = Clock::now();
+    if (lockFile_ < 0 || now - shownAlive_ < aliveEvery) {
+        return;
     }
-    lockFile_ = fd;
-    return Attempt::Taken;
+    shownAlive_ = now;
+    // A new number of the same length in the last line, written in one write over the old: the
+    // file's lines and time change, and the file is never short of a line.
+    QByteArray renewed = ownerOf(view_.system);
+    if (renewed.size() != owner_.size()) {
+        return;
+    }
+    if (pwrite(lockFile_, renewed.constData(), static_cast<std::size_t>(renewed.size()), 0) ==
+        renewed.size()) {
+        owner_ = std::move(renewed);
+        pushToServer(lockFile_);
+    }
 }
 
 TopListLock::Verdict TopListLock::judgeExistingLock() const {
@@ -301,30 +481,56 @@ TopListLock::Verdict TopListLock::judgeExistingLock() const {
     if (state->readable) {
         seen.owner = parseOwner(state->bytes);
     }
-    if (probe >= 0) {
+    if (probe >= 0 && view_.seesFlocks) {
         seen.flock = probeFlock(probe);
     }
-    if (seen.owner && seen.owner->system == thisSystem()) {
+    if (seen.owner && seen.owner->system == view_.system) {
         seen.ownerRunning = processRunning(seen.owner->pid);
     }
     const Clock::time_point now = Clock::now();
+    // A dead lock that this account may not remove was watched once already in this boot.
+    const QByteArray seenAs = fingerprint(*state);
+    const bool knownDead = seen.flock != FlockProbe::Held && rememberedDead(folderPath_, seenAs);
     Verdict verdict = Verdict::Live;
-    if (isStale(seen, thisSystem(), firstSeen(*state, now), now)) {
-        // Removed only while it is still the file that was judged: a lock file that a game has
-        // made meanwhile in place of a removed one stays.
-        const std::optional<LockFileState> still = currentState(lockPath_);
-        if (!still || !(*still == *state)) {
-            verdict = Verdict::Gone;
-        } else if (unlink(lockPath_.constData()) == 0 || errno == ENOENT) {
-            verdict = Verdict::Removed;
-        } else {
-            verdict = Verdict::DeadButKept;
+    if (knownDead || isStale(seen, view_.system, firstSeen(*state, now), now)) {
+        verdict = removeDeadLock(*state);
+        if (verdict == Verdict::DeadButKept && !knownDead) {
+            rememberDead(folderPath_, seenAs);
         }
     }
     if (probe >= 0) {
         close(probe);
     }
     return verdict;
+}
+
+TopListLock::Verdict TopListLock::removeDeadLock(const LockFileState& judged) const {
+    // Not removed by its name, which another game may have given to a new lock meanwhile: moved
+    // aside first, and removed only where what was moved is the file that was judged.
+    const std::optional<LockFileState> still = currentState(lockPath_);
+    if (!still || !(*still == judged)) {
+        return Verdict::Gone;
+    }
+    const QByteArray aside = sideName(lockPath_, ".dead");
+    if (rename(lockPath_.constData(), aside.constData()) != 0) {
+        // Gone meanwhile, or kept by the folder (another account's file in a sticky folder).
+        return errno == ENOENT ? Verdict::Gone : Verdict::DeadButKept;
+    }
+    const std::optional<LockFileState> moved = currentState(aside);
+    if (moved && sameLock(judged, *moved)) {
+        unlink(aside.constData());
+        return Verdict::Removed;
+    }
+    // Another game's new lock, made after the judged one was removed: put back where the name
+    // is still free. Where it is not, a newer lock stands there and this one is given up; its
+    // game is still kept apart by the record lock on the list.
+    if (link(aside.constData(), lockPath_.constData()) == 0 || errno == EEXIST) {
+        unlink(aside.constData());
+    } else {
+        (void)renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, lockPath_.constData(),
+                        RENAME_NOREPLACE);
+    }
+    return Verdict::Gone;
 }
 
 std::optional<QString> TopListLock::lockListFile(Clock::time_point end, LockWait& shown) {
@@ -367,6 +573,7 @@ std::optional<QString> TopListLock::lockListFile(Clock::time_point end, LockWait
         if (Clock::now() >= end) {
             return heldByAnother(topListFileName);
         }
+        showAlive();
         shown.retrying();
         pauseBeforeRetry(end);
     }

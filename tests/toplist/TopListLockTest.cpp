@@ -10,11 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
 #include <csignal>
 #include <ctime>
+#include <thread>
+#include <vector>
 
 namespace vurmalo {
 namespace {
@@ -201,7 +205,7 @@ struct WatchCase {
 TEST_F(TopListLockTest, ALockNobodyCanAnswerForIsTakenOverAfterWatchingIt) {
     putList();
     const WatchCase cases[] = {
-        {"no owner written", QByteArray(), unwrittenAfter},
+        {"no owner written", QByteArray(), staleAfter},
         {"this system, its number used by a running program", owner(getppid(), thisSystem()),
          unwrittenAfter},
         {"a cloned computer of the same name", owner(endedProcess(), clonedComputer()), staleAfter},
@@ -297,6 +301,198 @@ TEST_F(TopListLockTest, AKilledGamesLockIsTakenOverAtOnce) {
     waited.start();
     EXPECT_FALSE(lock.lock(shortWait).has_value());
     EXPECT_LT(waited.elapsed(), 100);
+}
+
+// The lock's cases with time bounds, run alone.
+class TopListLockTiming : public TopListLockTest {
+protected:
+    // Another program's write lock on the whole list, which every game's record lock honours,
+    // held until the returned file is closed.
+    [[nodiscard]] int holdList() const {
+        const int fd = open(QFile::encodeName(listPath()).constData(), O_RDWR | O_CLOEXEC);
+        EXPECT_GE(fd, 0);
+        struct flock range = {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        EXPECT_EQ(fcntl(fd, F_OFD_SETLK, &range), 0);
+        return fd;
+    }
+};
+
+// How a game of another computer sees this folder over a network file system that passes no
+// flocks on: it can ask nobody whether the owner lives and watches the lock file only.
+[[nodiscard]] LockView anotherComputer() {
+    return {clonedComputer(), false};
+}
+
+// A game holds the lock file and waits for the list, whose record lock a third program holds, for
+// longer than the stale time. A game of another computer watching the lock file all that while
+// never takes it for dead: its holder shows that it lives. Once the list is let go, the holder
+// takes it, its lock file still its own.
+TEST_F(TopListLockTiming, AHolderWaitingForTheListPastTheStaleTimeIsNotTakenOver) {
+    putList();
+    const int held = holdList();
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // The third program's lock belongs to the parent's open file, not to this copy of it.
+        close(held);
+        char said = 'n';
+        {
+            TopListLock lock(dir());
+            const bool taken = !lock.lock(staleAfter * 3).has_value();
+            const std::optional<LockOwner> named = parseOwner(lockBytes());
+            said = taken && named && named->pid == getpid() ? 'y' : 'n';
+        }
+        (void)write(answer[1], &said, 1);
+        _exit(0);
+    }
+    close(answer[1]);
+    QElapsedTimer waited;
+    waited.start();
+    while (lockBytes().isEmpty() && waited.elapsed() < 5000) {
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    ASSERT_FALSE(lockBytes().isEmpty()) << "the holder made no lock file";
+
+    TopListLock watcher(dir(), anotherComputer());
+    const milliseconds watch = staleAfter + milliseconds(1500);
+    waited.restart();
+    const std::optional<QString> refused = watcher.lock(watch);
+    EXPECT_GE(waited.elapsed(), watch.count());
+    ASSERT_TRUE(refused.has_value()) << "the watcher took the locks of a living game";
+    EXPECT_TRUE(refused->contains(QLatin1String("(vurmalo.pont.lock)"))) << refused->toStdString();
+    EXPECT_FALSE(watcher.holdsLockFile());
+    close(held);
+
+    char said = 0;
+    EXPECT_EQ(read(answer[0], &said, 1), 1);
+    close(answer[0]);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(said, 'y') << "the holder lost its lock file or the list";
+}
+
+// A lock file is complete whenever it stands at its name: a game that takes and lets go of the
+// lock again and again never shows another game an empty or half-written one, which another
+// computer would take for dead.
+TEST_F(TopListLockTiming, ALockFileIsNeverSeenIncomplete) {
+    int stop[2];
+    ASSERT_EQ(pipe(stop), 0);
+    const pid_t taker = fork();
+    ASSERT_GE(taker, 0);
+    if (taker == 0) {
+        close(stop[1]);
+        fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        char none = 0;
+        // No list: the lock file alone is taken and let go.
+        while (read(stop[0], &none, 1) < 0 && errno == EAGAIN) {
+            TopListLock lock(dir());
+            (void)lock.lock(shortWait);
+        }
+        _exit(0);
+    }
+    close(stop[0]);
+    int seen = 0;
+    int incomplete = 0;
+    QByteArray example;
+    QElapsedTimer watched;
+    watched.start();
+    while (watched.elapsed() < 2000) {
+        const int fd = open(lockName().constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        QByteArray bytes(512, '\0');
+        const ssize_t got = read(fd, bytes.data(), static_cast<std::size_t>(bytes.size()));
+        close(fd);
+        bytes.truncate(got < 0 ? 0 : got);
+        ++seen;
+        if (!parseOwner(bytes)) {
+            ++incomplete;
+            example = bytes;
+        }
+    }
+    close(stop[1]);
+    waitpid(taker, nullptr, 0);
+    EXPECT_GT(seen, 100) << "the lock file was hardly ever seen";
+    EXPECT_EQ(incomplete, 0) << "of " << seen << ", for example \"" << example.toStdString() << '"';
+}
+
+// Several games of a network folder without flocks find the same dead game's lock file and
+// take it over at once. However their steps interleave, no game removes the new lock file of
+// another: at no moment do two games hold the lock file, and a holder's lock file stays its own.
+TEST_F(TopListLockTiming, GamesTakingOverOneDeadLockNeverRemoveEachOthersLock) {
+    constexpr int rounds = 100;
+    constexpr int games = 6;
+    auto* holders = static_cast<std::atomic<int>*>(mmap(nullptr, sizeof(std::atomic<int>),
+                                                        PROT_READ | PROT_WRITE,
+                                                        MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(holders, MAP_FAILED);
+    new (holders) std::atomic<int>(0);
+    const QByteArray dead = owner(endedProcess(), thisSystem());
+    int failures[5] = {};
+    QElapsedTimer took;
+    took.start();
+    for (int round = 0; round < rounds; ++round) {
+        putLock(dead, 0);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int game = 0; game < games; ++game) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(start[1]);
+                char none = 0;
+                (void)read(start[0], &none, 1);
+                // The game's locks are let go before the process ends.
+                const auto play = [&] {
+                    TopListLock lock(dir(), LockView{thisSystem(), false});
+                    if (lock.lock(milliseconds(5000)).has_value() || !lock.holdsLockFile()) {
+                        return 1;
+                    }
+                    if (holders->fetch_add(1) != 0) {
+                        return 2;
+                    }
+                    const QByteArray own = lockBytes();
+                    const std::optional<LockOwner> named = parseOwner(own);
+                    if (!named || named->pid != getpid()) {
+                        return 3;
+                    }
+                    for (int look = 0; look < 20; ++look) {
+                        const QByteArray now = lockBytes();
+                        if (!now.isEmpty() && now != own) {
+                            return 4;
+                        }
+                        std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    }
+                    holders->fetch_sub(1);
+                    return 0;
+                };
+                _exit(play());
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        close(start[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+            ++failures[code < 5 ? code : 1];
+        }
+        EXPECT_FALSE(QFile::exists(lockPath())) << "round " << round;
+        holders->store(0);
+    }
+    munmap(holders, sizeof(std::atomic<int>));
+    EXPECT_EQ(failures[0], rounds * games);
+    EXPECT_EQ(failures[1], 0) << "games that did not get the lock file";
+    EXPECT_EQ(failures[2], 0) << "games that held it together with another";
+    EXPECT_EQ(failures[3], 0) << "games whose lock file named another at once";
+    EXPECT_EQ(failures[4], 0) << "games whose lock file another game replaced";
+    EXPECT_LT(took.elapsed(), 120'000) << "the games took too long";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "toplist/EntrySave.h"
 #include "toplist/LockOwner.h"
+#include "toplist/StaleLock.h"
 #include "toplist/TopListFile.h"
 #include "toplist/TopListFormat.h"
 #include "toplist/TopListLock.h"
@@ -468,6 +469,47 @@ TEST_F(AccountsShareTest, ADeadGamesLockIsReadableByTheFolder) {
     EXPECT_EQ(save.answer, "");
     EXPECT_LT(save.took, std::chrono::seconds(1));
     EXPECT_FALSE(QFile::exists(QFile::decodeName(path + "/vurmalo.pont.lock")));
+}
+
+// The cases with time bounds, run alone.
+class AccountsShareTiming : public AccountsShareTest {};
+
+// anna's lock file in everyone's sticky folder names a game of another computer that has died;
+// bela's games may read it but not remove it. The first of bela's games watches it for the stale
+// time and goes on under the list's record lock; every later game of this boot, each a process
+// of its own, knows it from bela's runtime folder and goes on at once. The lock file stays.
+TEST_F(AccountsShareTiming, ADeadLockThatMayNotBeRemovedCostsItsWaitOncePerBoot) {
+    const QByteArray path = folder("sticky", 0755);
+    put(path + "/vurmalo.pont", formatDefault(), 0, players, 0666);
+    const SystemId otherComputer{"0f0f0f0f-0000-4000-8000-000000000000", thisSystem().pidNamespace};
+    const QByteArray dead =
+        ownerLines(4242, QSysInfo::machineHostName().toUtf8(), otherComputer, 7);
+    put(path + "/vurmalo.pont.lock", dead, anna.uid, anna.ownGroup, 0644);
+    ASSERT_EQ(chmod(path.constData(), 01777), 0);
+    const QByteArray runtime = folder("runtime-bela", 0700);
+    ASSERT_EQ(chown(runtime.constData(), bela.uid, bela.ownGroup), 0);
+
+    const QDir dir(QFile::decodeName(path));
+    const auto game = [&dir, &runtime]() -> std::string {
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        TopListLock lock(dir);
+        if (const std::optional<QString> held = lock.lock()) {
+            return held->toStdString();
+        }
+        return lock.holdsListLock() && !lock.holdsLockFile() ? "" : "not the list's lock alone";
+    };
+    const ChildResult first = runAs(bela, game);
+    ASSERT_TRUE(first.ran);
+    EXPECT_EQ(first.answer, "");
+    EXPECT_GE(first.took, staleAfter);
+    for (int later = 0; later < 2; ++later) {
+        SCOPED_TRACE(later);
+        const ChildResult next = runAs(bela, game);
+        ASSERT_TRUE(next.ran);
+        EXPECT_EQ(next.answer, "");
+        EXPECT_LT(next.took, std::chrono::seconds(2)) << "the dead lock was watched again";
+    }
+    EXPECT_EQ(bytesOf(path + "/vurmalo.pont.lock"), dead);
 }
 
 }  // namespace
