@@ -460,9 +460,10 @@ void FrmFolap::focusLetterBox() {
     } else if (letterWrittenUnfocused) {
         txtEgyBetu->setAccessibleDescription(status);
         announcer_.announce(status);
-    } else if (playing_) {
+    } else if (playing_ && !playing_->typed.isEmpty()) {
         // Every guess is answered, also one that changed nothing and is told as the last one
-        // was.
+        // was. Enter with an empty letter box guesses nothing and tells nothing: the news of
+        // the last move, a new puzzle's included, stays what the box says.
         announcer_.answer(*txtEgyBetu, status);
     } else {
         announcer_.describe(*txtEgyBetu, status);

@@ -93,8 +93,7 @@ QString spokenPuzzle(const std::u32string& shown) {
 QString moveNews(Move move, const QString& typed, const RoundState& before,
                  const RoundState& after) {
     if (typed.isEmpty()) {
-        // Enter with an empty letter box is still a guess the player asked for.
-        return move == Move::Letter ? QStringLiteral("Nincs beírt betű.") : QString();
+        return {};
     }
     if (roundEnded(before, after)) {
         return QStringLiteral("Új feladvány.");

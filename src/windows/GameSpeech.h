@@ -20,10 +20,9 @@ enum class Move { Letter, Solution, Category };
 
 // What a move did, from the round before and after it and the text the player had typed for it
 // (the letter, the solution, the category): "Talált: E." or "Nincs benne: E." for a letter,
-// "Már látszik: E." for a letter found before, "Nincs beírt betű." for a letter guess with an
-// empty box, "Rossz megfejtés." for a wrong solution, "Új feladvány." for a new category or
-// after the end of a round. Empty when any other move did nothing (no solution typed, an
-// unknown category).
+// "Már látszik: E." for a letter found before, "Rossz megfejtés." for a wrong solution, "Új
+// feladvány." for a new category or after the end of a round. Empty when any other move did
+// nothing (no letter or solution typed, an unknown category).
 [[nodiscard]] QString moveNews(Move move, const QString& typed, const RoundState& before,
                                const RoundState& after);
 

@@ -392,16 +392,12 @@ def main():
             letter = "Q"
 
     # A guess that changes nothing is answered in words after every Enter, also where the answer
-    # is word for word the one before: a letter found before, twice, and an empty letter box,
-    # twice.
+    # is word for word the one before: a letter found before, twice.
     found = next(cell for cell in game.cells() if cell not in CELL_NAMES)
     for turn in ("once", "twice"):
         type_text(found)
         press(f"{found} guessed again, {turn}", "Return",
               [f"Már látszik: {found}.", "Feladvány, ", f": {spoken(game.cells())}."])
-    for turn in ("once", "twice"):
-        press(f"Enter with an empty letter box, {turn}", "Return",
-              ["Nincs beírt betű.", "Feladvány, ", f": {spoken(game.cells())}."])
 
     # A letter tried with its button, "Kipróbálom (ENTER)": the focus comes back to the letter
     # box, and the guess is told. No "Hardware" puzzle holds X.

@@ -145,18 +145,12 @@ void SpokenGameTest::eachMoveIsTold_data() {
         "szerezhető, 1 hiba a 8-ból. Rossz tippek: szóköz. Műfaj: %1. Összesen még nincs pont.");
     QTest::newRow("a blank tried as the letter is named")
         << QStringList{QStringLiteral("L: ")} << QStringList{missBlank} << missBlank;
-    // A guess that changes nothing is answered all the same, every time, also where the answer
-    // is word for word the last one.
-    const QString nothingTyped = QStringLiteral("Nincs beírt betű. ") + start;
-    QTest::newRow("Enter with nothing typed, twice")
-        << QStringList{QStringLiteral("L:"), QStringLiteral("L:")}
-        << QStringList{nothingTyped, nothingTyped} << nothingTyped;
-    const QString nothingTypedAfterQ = QStringLiteral(
-        "Nincs beírt betű. Feladvány, 1 szó, 5 betű: üres, üres, üres, üres, üres. Még 7 pont "
-        "szerezhető, 1 hiba a 8-ból. Rossz tippek: Q. Műfaj: %1. Összesen még nincs pont.");
-    QTest::newRow("Enter with nothing typed after a miss")
-        << QStringList{QStringLiteral("L:q"), QStringLiteral("L:")}
-        << QStringList{missQ, nothingTypedAfterQ} << nothingTypedAfterQ;
+    // A letter guess that changes nothing is answered all the same, every time, also where the
+    // answer is word for word the last one.
+    QTest::newRow("Enter with nothing typed tells nothing")
+        << QStringList{QStringLiteral("L:")} << QStringList{} << start;
+    QTest::newRow("Enter with nothing typed keeps what the last move did")
+        << QStringList{QStringLiteral("L:q"), QStringLiteral("L:")} << QStringList{missQ} << missQ;
     const QString shownM = QStringLiteral(
         "Már látszik: M. Feladvány, 1 szó, 5 betű: M, üres, M, üres, üres. Még 10 pont "
         "szerezhető, 0 hiba a 8-ból. Rossz tipp még nincs. Műfaj: %1. Összesen még nincs pont.");
