@@ -183,23 +183,18 @@ struct Programs {
     return copied;
 }
 
-// Whether the C library takes the locale when LOCPATH names the folder.
+// Whether the C library takes the locale when LOCPATH names the folder. Asked in a child process:
+// the C library keeps the folder list it makes of LOCPATH for the life of the process, which the
+// sanitizer build's leak check would report at the end of the test.
 [[nodiscard]] bool localeLoads(const char* name, const std::string& folder) {
-    const char* old = std::getenv("LOCPATH");
-    const std::optional<std::string> kept =
-        old != nullptr ? std::optional(std::string(old)) : std::nullopt;
-    setenv("LOCPATH", folder.c_str(), 1);
-    const locale_t loaded = newlocale(LC_ALL_MASK, name, nullptr);
-    if (kept) {
-        setenv("LOCPATH", kept->c_str(), 1);
-    } else {
-        unsetenv("LOCPATH");
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("LOCPATH", folder.c_str(), 1);
+        _exit(newlocale(LC_ALL_MASK, name, nullptr) != nullptr ? 0 : 1);
     }
-    if (loaded == nullptr) {
-        return false;
-    }
-    freelocale(loaded);
-    return true;
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 // What one run of the saving program gave.
