@@ -636,10 +636,10 @@ private slots:
             return;
         }
         const QByteArray withOdon = vurmalo::formatSaved(vurmalo::test::roomWithOdon());
+        const auto total = [this] { return total_; };
         for (const bool ending : {false, true}) {
             QVERIFY(window_->close());
-            window_ = std::make_unique<FrmTopLista>(
-                dir(), [this] { return total_; }, ownRow_, *ends_);
+            window_ = std::make_unique<FrmTopLista>(dir(), total, ownRow_, *ends_);
             if (ending) {
                 window_->saveAndEnd();
                 QCOMPARE(ends_->codes(), QList<int>{0});
