@@ -80,12 +80,13 @@ private slots:
 
         QCOMPARE(std::raise(first), 0);
         QVERIFY(ends.codes().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(ends.codes(), QList<int>{0}, 30'000);
-        QTRY_VERIFY_WITH_TIMEOUT(heard > 0, 30'000);
+        QVERIFY(QTest::qWaitFor([&] { return !ends.codes().isEmpty(); }, 30'000));
+        QCOMPARE(ends.codes(), QList<int>{0});
+        QVERIFY(QTest::qWaitFor([&] { return heard > 0; }, 30'000));
 
         const int heardBefore = heard;
         QCOMPARE(std::raise(second), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(heard > heardBefore, 30'000);
+        QVERIFY(QTest::qWaitFor([&] { return heard > heardBefore; }, 30'000));
         QCOMPARE(ends.codes(), QList<int>{0});
     }
 
@@ -112,7 +113,8 @@ private slots:
         const QByteArray saved(
             "\"A\",\"75\",\"B\",\"50\",\"C\",\"30\",\"D\",\"15\",\"Kata\",\"\"\r\n");
         QCOMPARE(std::raise(SIGTERM), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(ends.codes(), QList<int>{0}, 30'000);
+        QVERIFY(QTest::qWaitFor([&] { return !ends.codes().isEmpty(); }, 30'000));
+        QCOMPARE(ends.codes(), QList<int>{0});
         QCOMPARE(readTopListBytes(dir()), saved);
 
         // The file changed under the game: a second save would write the list over it.
@@ -122,7 +124,7 @@ private slots:
         connect(session.findChild<QSocketNotifier*>(), &QSocketNotifier::activated, this,
                 [&] { ++heard; });
         QCOMPARE(std::raise(SIGTERM), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(heard > 0, 30'000);
+        QVERIFY(QTest::qWaitFor([&] { return heard > 0; }, 30'000));
         QCOMPARE(ends.codes(), QList<int>{0});
         QCOMPARE(readTopListBytes(dir()), changed);
     }
