@@ -28,6 +28,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -652,9 +653,15 @@ void ReadableTextTest::categoryListRowsShowTheirTextWhole() {
     };
     const QImage shown = grabRows();
     QStringList names;
-    for (int row = 0; row < list->count(); ++row) {
-        names << list->itemText(row);
-        list->setItemText(row, QString());
+    {
+        // The field follows the emptied current item, and the list would then take the first
+        // empty row for the name shown and move the highlight: the field is kept quiet, so that
+        // both pictures show the same row highlighted.
+        const QSignalBlocker quiet(list->lineEdit());
+        for (int row = 0; row < list->count(); ++row) {
+            names << list->itemText(row);
+            list->setItemText(row, QString());
+        }
     }
     const QImage without = grabRows();
     QStringList cut;
