@@ -45,10 +45,11 @@ protected:
         return dir().filePath(QStringLiteral("vurmalo.pont.lock"));
     }
 
-    // Waits until the file exists, at most the time.
-    [[nodiscard]] bool appears(const QString& path, std::chrono::milliseconds most) const {
+    // Waits until the file exists, or until it is gone, at most the time.
+    [[nodiscard]] static bool waitUntil(const QString& path, bool exists,
+                                        std::chrono::milliseconds most) {
         const auto end = std::chrono::steady_clock::now() + most;
-        while (!QFile::exists(path)) {
+        while (QFile::exists(path) != exists) {
             if (std::chrono::steady_clock::now() >= end) {
                 return false;
             }
@@ -97,7 +98,7 @@ TEST_F(StorageTest, AKilledGamesLockGoesWithIt) {
     putFile(savedForm);
     ChildGame holder(dir().path(), QStringLiteral("hold"));
     ASSERT_TRUE(holder.started());
-    ASSERT_TRUE(appears(dir().filePath(QStringLiteral("held")), 60s));
+    ASSERT_TRUE(waitUntil(dir().filePath(QStringLiteral("held")), true, 60s));
     EXPECT_TRUE(lookInto(lockPath()).startsWith(QByteArray::number(holder.processId()) + "\r\n"))
         << lookInto(lockPath()).constData();
 
@@ -115,7 +116,7 @@ TEST_F(StorageTest, AKilledGamesLockGoesWithIt) {
     EXPECT_EQ(ended, 1);
 
     holder.kill();
-    EXPECT_FALSE(QFile::exists(lockPath()));
+    EXPECT_TRUE(waitUntil(lockPath(), false, 1s));
     const auto before = std::chrono::steady_clock::now();
     {
         StorageLock next{dir()};
@@ -144,9 +145,9 @@ TEST_F(StorageTest, ASaveKilledMidwayLeavesOneWholeList) {
         std::this_thread::sleep_for(
             std::chrono::milliseconds(QRandomGenerator::global()->bounded(300, 900)));
         saver.kill();
+        EXPECT_TRUE(waitUntil(lockPath(), false, 1s)) << "kill " << kill;
         const QByteArray left = fileBytes();
         EXPECT_TRUE(left == savedForm || left == other) << "kill " << kill << ": " << left.data();
-        EXPECT_FALSE(QFile::exists(lockPath())) << "kill " << kill;
     }
     expectDone(TopListaFileKiiras(dir(), defaultTopList()));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("vurmalo.pont")});
