@@ -38,7 +38,7 @@ public:
 
     // The system's own lock, which its writer consults.
     class Held;
-    [[nodiscard]] const Held& held() const { return *held_; }
+    [[nodiscard]] Held& held() const { return *held_; }
 
 private:
     std::unique_ptr<Held> held_;

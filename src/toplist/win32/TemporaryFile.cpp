@@ -91,19 +91,30 @@ bool TemporaryFile::keep() {
 }
 
 bool TemporaryFile::replaceTarget(bool targetExists) {
-    if (targetExists) {
-        // The new file takes the list's place and keeps the list's ACL, attributes and creation
-        // time. Where the list went meanwhile, the new file is moved to its name.
-        // Given as full names: Wine refuses relative ones here (ERROR_DIRECTORY).
-        if (ReplaceFileW(fullName(target_).c_str(), fullName(name_).c_str(), nullptr,
-                         REPLACEFILE_WRITE_THROUGH, nullptr, nullptr) != 0) {
-            placed_ = true;
-            return true;
-        }
-        if (GetLastError() != ERROR_FILE_NOT_FOUND) {
-            return false;
-        }
+    // A rename over the list is one step of the file system, so a game killed meanwhile leaves
+    // the old list or the new one. The new file takes the folder's inherited rights, as a new
+    // list does.
+    if (moveToTarget()) {
+        return true;
     }
+    const DWORD refused = GetLastError();
+    if (!targetExists || (refused != ERROR_ACCESS_DENIED && refused != ERROR_SHARING_VIOLATION)) {
+        SetLastError(refused);
+        return false;
+    }
+    // The rename is refused while another program has the list open (a game that waits for the
+    // list's lock without the lock file). ReplaceFileW takes the list's place all the same and
+    // keeps its ACL and attributes; where the list went meanwhile, the new file is moved to its
+    // name. Given as full names: Wine refuses relative ones here (ERROR_DIRECTORY).
+    if (ReplaceFileW(fullName(target_).c_str(), fullName(name_).c_str(), nullptr,
+                     REPLACEFILE_WRITE_THROUGH, nullptr, nullptr) != 0) {
+        placed_ = true;
+        return true;
+    }
+    return GetLastError() == ERROR_FILE_NOT_FOUND && moveToTarget();
+}
+
+bool TemporaryFile::moveToTarget() {
     placed_ = MoveFileExW(name_.c_str(), target_.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     return placed_;

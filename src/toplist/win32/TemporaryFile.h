@@ -27,12 +27,14 @@ public:
     // Takes off the mark for deletion and closes the file, complete; false, with GetLastError
     // telling why, where either failed.
     [[nodiscard]] bool keep();
-    // Puts the kept file in the target's place: ReplaceFileW for an existing target (which keeps
-    // its ACL and attributes), MoveFileExW with write-through where there is none. False, with
-    // GetLastError telling why, and the target as it was, where that failed.
+    // Puts the kept file in the target's place: renamed over it with write-through
+    // (MoveFileExW), or where another program holds the target open, by ReplaceFileW. False,
+    // with GetLastError telling why, and the target as it was, where that failed.
     [[nodiscard]] bool replaceTarget(bool targetExists);
 
 private:
+    // Renames the file over the target, replacing it; sets placed_.
+    [[nodiscard]] bool moveToTarget();
     std::wstring target_;
     std::wstring name_;
     FileHandle file_;

@@ -104,7 +104,8 @@ struct AtomicSave {
 
 // Writes the whole file into a temporary file that then replaces the old one, so the file on
 // disk is always either the old list or the new one, never a half-written one.
-[[nodiscard]] AtomicSave saveAtomically(const QString& path, const QByteArray& bytes, bool exists) {
+[[nodiscard]] AtomicSave saveAtomically(const QString& path, const QByteArray& bytes, bool exists,
+                                        TopListLock& lock) {
     // A list that this user may not write stays as it is, even where the folder would let a new
     // file take its place: a list the player made read-only is respected, and one that another
     // program holds open against writers is left to it.
@@ -127,7 +128,10 @@ struct AtomicSave {
     if (!file.keep()) {
         return {failedWrite(GetLastError())};
     }
-    // A refused replacement leaves the old file as it was.
+    // The list is renamed over in one step where this game's lock file keeps the others out, so
+    // that a game killed in the middle leaves the old list or the new one; ReplaceFileW moves the
+    // old list aside first. A refused replacement leaves the old file as it was.
+    lock.letGoOfListUnderLockFile();
     if (!file.replaceTarget(exists)) {
         return {replaceFailed(GetLastError()), true};
     }
@@ -224,13 +228,13 @@ StoredBytes readTopListFile(const QString& path) {
 }
 
 std::optional<FileError> writeTopListBytes(const QString& path, const QByteArray& bytes,
-                                           const TopListLock& lock) {
+                                           TopListLock& lock) {
     const DWORD attributes = GetFileAttributesW(wideName(path).c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return writeError(directoryInTheWay());
     }
-    AtomicSave atomic = saveAtomically(path, bytes, exists);
+    AtomicSave atomic = saveAtomically(path, bytes, exists, lock);
     // Only an existing file is written in place, never made: a folder that takes no new file
     // keeps the reason of the failed save.
     if (atomic.inPlaceInstead && exists) {

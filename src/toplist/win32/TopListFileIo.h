@@ -24,6 +24,6 @@ class TopListLock;
 // Under the lock file, temporary files that killed saves left are removed after.
 [[nodiscard]] std::optional<FileError> writeTopListBytes(const QString& path,
                                                          const QByteArray& bytes,
-                                                         const TopListLock& lock);
+                                                         TopListLock& lock);
 
 }  // namespace vurmalo

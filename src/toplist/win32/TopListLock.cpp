@@ -75,6 +75,13 @@ TopListLock::~TopListLock() {
     release();
 }
 
+void TopListLock::letGoOfListUnderLockFile() {
+    if (lockFile_.valid() && listFile_.valid()) {
+        unlockByte(listFile_.get());
+        listFile_.close();
+    }
+}
+
 void TopListLock::release() {
     if (listFile_.valid()) {
         unlockByte(listFile_.get());

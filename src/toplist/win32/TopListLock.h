@@ -42,6 +42,10 @@ public:
     [[nodiscard]] bool holdsLockFile() const { return lockFile_.valid(); }
     // Whether this game holds the lock on the list file.
     [[nodiscard]] bool holdsListLock() const { return listFile_.valid(); }
+    // Closes the list file while the lock file goes on keeping the other games out, so that a
+    // new list can be renamed over it: Windows renames nothing over a file that is open. Without
+    // the lock file the list stays locked.
+    void letGoOfListUnderLockFile();
 
 private:
     enum class Attempt { Taken, HeldByAnother, Unusable };
