@@ -9,8 +9,8 @@ words must appear in its speech in the given order within the allowed time after
 was said is printed; any difference is a failure (exit status 1).
 
 The puzzles are drawn at random, so the player picks the category "Hardware", whose 20 puzzles
-it reads from the catalogue's source, and finds the puzzle from the letters it uncovers before it
-types the whole solution.
+it knows as any player of the game may (HARDWARE_PUZZLES), and finds the puzzle from the letters
+it uncovers before it types the whole solution.
 
 Run with Debian's /usr/bin/python3, which has the AT-SPI bindings.
 """
@@ -56,6 +56,12 @@ CATEGORY_NAMES = ["Filmcím", "Fogalom", "Hardware", "Minden", "Növény, Állat
 WHOLE_TEXTS = ["Kipróbálom (ENTER)", "Megfejtem !!!", "Top Lista", "Műfaj választó:",
                "A feladvány műfaja", "Mehet!", "Kilépés", "Információ", "Akasztófa",
                "A teljes megfejtés", LETTER_BOX, *CATEGORY_NAMES]
+# The 20 puzzles of the category "Hardware".
+HARDWARE_PUZZLES = [
+    "BILLENTYŰZET", "DIGITÁLIS RAJZTÁBLA", "EGÉR", "ÉRINTŐKÉPERNYŐ", "FEJHALLGATÓ", "HANGSZÓRÓ",
+    "INTERAKTÍV TÁBLA", "JOYSTICK", "LAPOLVASÓ", "LÉZERNYOMTATÓ", "MEREVLEMEZ", "MIKROFON",
+    "MODEM", "MONITOR", "NYOMTATÓ", "OPTIKAI MEGHAJTÓ", "PENDRIVE", "PLOTTER", "PROJECTOR",
+    "WEBKAMERA"]
 # Letters that none of the "Hardware" puzzles holds, and digits no puzzle holds: eight misses.
 LOSING_GUESSES = ["q", "u", "x", "0", "1", "2", "3", "4"]
 
@@ -129,19 +135,6 @@ def tab_around(stops, label):
     for number, words in enumerate(stops, 1):
         whole = [word for word in words if word in WHOLE_TEXTS]
         press(f"{label} {number}", "Tab", words, whole=whole)
-
-
-def hardware_puzzles(catalogue_source):
-    """The 20 puzzles of "Hardware" as the catalogue's source lists them."""
-    with open(catalogue_source, encoding="utf-8") as source:
-        text = source.read()
-    block = re.search(r"hardware\{(.*?)\};", text, re.S)
-    if block is None:
-        sys.exit("FAIL the catalogue's source has no block named hardware")
-    puzzles = re.findall(r'u"([^"]*)"', block.group(1))
-    if len(puzzles) != 20:
-        sys.exit(f"FAIL expected 20 Hardware puzzles in the catalogue, found {len(puzzles)}")
-    return puzzles
 
 
 class Game:
@@ -323,10 +316,9 @@ def main():
                         help="the time the game was started, in seconds since the epoch")
     parser.add_argument("--orca-pid", type=int, required=True)
     parser.add_argument("--orca-log", required=True, help="Orca's debug output")
-    parser.add_argument("--catalogue", required=True, help="the catalogue's source file")
     parser.add_argument("--top-list", required=True, help="the game's top-list file")
     args = parser.parse_args()
-    puzzles = hardware_puzzles(args.catalogue)
+    puzzles = HARDWARE_PUZZLES
 
     ORCA_PID[0] = args.orca_pid
     game = Game(args.pid)

@@ -58,8 +58,8 @@ wait_game_exit 15
 note "the game ended"
 
 printf '"Anna","75","Egy nagyon hos\xf5","0","Cili","-1","Dani","-2","Zo\xe9","-3"\r\n' \
-    >"$E2E_WORK/expected.pont"
-cmp "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
+    >"$TEST_WORK/expected.pont"
+cmp "$TEST_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
     od -c "$GAME_DIR/vurmalo.pont" >&2
     fail "the saved list is not the expected bytes"
 }
