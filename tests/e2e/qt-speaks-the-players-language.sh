@@ -63,7 +63,7 @@ check_language() {
     xdotool mousemove --window "$GAME_WIN" $SOLUTION_X $SOLUTION_Y click 3
     retry 10 menu_shown || fail "no context menu after a right click"
     xdotool key "$foreign_cut"
-    sleep 1
+    wait_game_idle 10 || fail "the game did not settle after '$foreign_cut'"
     menu_shown || fail "'$foreign_cut' closed the context menu under LANG=$lang"
     xdotool key "$cut"
     retry 10 solution_box_empty || fail "'$cut' did not cut the text under LANG=$lang"
@@ -79,7 +79,7 @@ check_language() {
     question=$(wait_window "$BOX_TITLE" 10) || fail "no reset question"
     focus_window "$question"
     xdotool key "alt+$foreign_yes"
-    sleep 1
+    wait_game_idle 10 || fail "the game did not settle after Alt+$foreign_yes"
     question_shown || fail "Alt+$foreign_yes answered the question under LANG=$lang"
     [[ $(<"$GAME_DIR/vurmalo.pont") == "$PLAYED"$'\r' ]] ||
         fail "the list changed before the question was answered"

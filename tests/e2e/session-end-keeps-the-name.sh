@@ -62,6 +62,8 @@ type_name_in_closing_window() {
         fail "Kilépés did not open the closing window"
     focus_window "$closing"
     xdotool key --delay 40 Z s oacute f i
+    # The session ends only once the game has every key: it waits for events again.
+    wait_game_idle 10 || fail "the game did not settle after the typed name"
 }
 
 expect_ended_with_list() {
@@ -123,6 +125,7 @@ cancelled_logout() {
         fail "$way: Kilépés did not open the closing window"
     wait_active "$closing" 10 || fail "$way: the closing window did not become active"
     xdotool key --delay 40 shift+odiaeresis d odiaeresis n
+    wait_game_idle 10 || fail "$way: the game did not settle after the typed name"
     grep -q '^registered ' "$SM_LOG" || fail "$way: the game did not register: $(cat "$SM_LOG")"
     kill -USR2 "$SM_PID"
     wait_for_log 'save done, success yes'

@@ -52,10 +52,10 @@ find_buttons() {
     BUTTONS_Y=$(((first + last) / 2))
 }
 
-# still_running WHAT: the game must survive the click for a while.
+# still_running WHAT: the game must survive the click: it has handled it and waits for events.
 still_running() {
-    sleep 1
     game_alive || fail "the game ended after $1: $(tail -n 3 "$TEST_WORK/game.log")"
+    wait_game_idle 10 || fail "the game did not settle after $1"
 }
 
 # maximise_and_back TITLE WIDTH HEIGHT: the window grows to fill the desktop and goes back to
