@@ -85,18 +85,34 @@ def orca_busy_time(pid):
     return int(fields[11]) + int(fields[12])
 
 
+def orca_waits_for_events(pid):
+    """Whether Orca's main thread waits for events (in poll) and none of its threads runs or
+    waits for a processor (state R), as the threads of a starved Orca do."""
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/stat") as stat:
+                state = stat.read().rsplit(")", 1)[1].split()[0]
+        except FileNotFoundError:
+            continue
+        if state == "R":
+            return False
+    with open(f"/proc/{pid}/wchan") as wchan:
+        return "poll" in wchan.read()
+
+
 def wait_until_orca_is_idle():
-    """Waits until Orca has used no processor time for half a second: it has said all it had to
-    say about the keys before, and the next key's words are its own."""
-    deadline = time.monotonic() + 20
+    """Waits until Orca has waited for events for half a second, using no processor time: it has
+    said all it had to say about the keys before, and the next key's words are its own. A starved
+    Orca, which uses no processor time either, is not taken for idle."""
+    deadline = time.monotonic() + 60
     last = orca_busy_time(ORCA_PID[0])
     quiet_since = time.monotonic()
     while time.monotonic() - quiet_since < 0.5:
         if time.monotonic() > deadline:
-            sys.exit("FAIL Orca did not become idle within 20 s")
+            sys.exit("FAIL Orca did not become idle within 60 s")
         time.sleep(0.1)
         now = orca_busy_time(ORCA_PID[0])
-        if now != last:
+        if now != last or not orca_waits_for_events(ORCA_PID[0]):
             last = now
             quiet_since = time.monotonic()
 
