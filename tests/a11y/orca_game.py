@@ -66,8 +66,9 @@ HARDWARE_PUZZLES = [
 LOSING_GUESSES = ["q", "u", "x", "0", "1", "2", "3", "4"]
 
 steps = []
-# Orca's process id, set at the start.
+# Orca's and the game's process ids, set at the start.
 ORCA_PID = [0]
+GAME_PID = [0]
 
 
 def xdotool(*arguments):
@@ -100,6 +101,19 @@ def orca_waits_for_events(pid):
         return "poll" in wchan.read()
 
 
+def wait_until_game_is_idle():
+    """Waits until the game's main thread has waited for events (in poll) at three looks in a
+    row, 50 ms apart: it has handled the keys before and sent what they changed."""
+    deadline = time.monotonic() + 60
+    seen = 0
+    while seen < 3:
+        if time.monotonic() > deadline:
+            sys.exit("FAIL the game did not become idle within 60 s")
+        with open(f"/proc/{GAME_PID[0]}/wchan") as wchan:
+            seen = seen + 1 if "poll" in wchan.read() else 0
+        time.sleep(0.05)
+
+
 def wait_until_orca_is_idle():
     """Waits until Orca has waited for events for half a second, using no processor time: it has
     said all it had to say about the keys before, and the next key's words are its own. A starved
@@ -124,13 +138,14 @@ def expect(label, moment, words, within=WITHIN, whole=()):
                   "whole": whole})
 
 
-def press(label, name, words, pause=0.3, whole=()):
-    """Presses the key, once Orca is idle, and expects the words of it."""
+def press(label, name, words, whole=()):
+    """Presses the key, once Orca is idle, and expects the words of it; returns once the game has
+    handled it."""
     wait_until_orca_is_idle()
     moment = time.time()
     key(name)
     expect(label, moment, words, whole=whole)
-    time.sleep(pause)
+    wait_until_game_is_idle()
 
 
 def cut_short(text, said):
@@ -211,11 +226,16 @@ def message_box():
     return found[0] if found else None
 
 
+def closing_window_active():
+    active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"],
+                            capture_output=True, text=True, timeout=20).stdout.strip()
+    return True if active == "Top Lista" else None
+
+
 def close_message_box(game, label, words_after):
     """The round's message box is open: Enter closes it and the letter box speaks again."""
     wait_for("the message box", message_box, 10)
     press(label + ", closed with Enter", "Return", [])
-    time.sleep(0.5)
     total = game.text(TOTAL)
     steps[-1]["words"] = [LETTER_BOX, "Új feladvány.", "Feladvány, ", *words_after,
                           f"Összesen {total} pont."]
@@ -227,8 +247,8 @@ def guess_letter(game, letter):
     wait_until_orca_is_idle()
     moment = time.time()
     key("Return")
-    # Orca idle again has heard all the game did for the key.
-    time.sleep(0.3)
+    # Orca idle once the game is idle has heard all the game did for the key.
+    wait_until_game_is_idle()
     wait_until_orca_is_idle()
     shown = letter.upper()
     if message_box() is not None:
@@ -337,6 +357,7 @@ def main():
     puzzles = HARDWARE_PUZZLES
 
     ORCA_PID[0] = args.orca_pid
+    GAME_PID[0] = args.pid
     game = Game(args.pid)
     category = game.text(CATEGORY)
     expect("the start", args.started,
@@ -411,7 +432,6 @@ def main():
     # box, and the guess is told. No "Hardware" puzzle holds X.
     key("x", "Tab")
     press("a letter tried with its button", "space", [])
-    time.sleep(0.3)
     wait_until_orca_is_idle()
     steps[-1]["words"] = ["Nincs benne: X.", "Feladvány, ", f": {spoken(game.cells())}.",
                           f"Még {game.text(ACHIEVABLE)} pont szerezhető, "
@@ -453,7 +473,8 @@ def main():
     press("the viewer closed", "space", [LETTER_BOX])
 
     # The closing window: the name box of the place taken tells the place and the total.
-    press("the closing window", "alt+k", ["2. hely", f"{total} pont"], pause=2.0)
+    press("the closing window", "alt+k", ["2. hely", f"{total} pont"])
+    wait_for("the closing window to be the active one", closing_window_active, 20)
     wait_until_orca_is_idle()
     xdotool("type", "--delay", "60", "Vak")
     key("Return")
