@@ -6,15 +6,13 @@
 # where it is and ranks in the closing window; then Orca's speech, read from its debug output,
 # must have said the expected words after each key.
 #
-# Usage: orca-speaks-a-whole-game.sh PATH-TO-VURMALO PATH-TO-CATALOGUE-SOURCE
+# Usage: orca-speaks-a-whole-game.sh PATH-TO-VURMALO
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/session.sh"
 
-[[ $# -eq 2 ]] || fail "usage: $0 path-to-vurmalo path-to-catalogue-source"
-use_game "$1"
-catalogue=$(realpath -- "$2")
+[[ $# -eq 1 ]] || fail "usage: $0 path-to-vurmalo"
+set_game_binary "$1"
 begin_session orca openbox xprop setxkbmap localedef pgrep
-[[ -r $catalogue ]] || fail "cannot read the catalogue's source: $catalogue"
 
 # Orca refuses to start beside another Orca of the same user, and ending that one is not this
 # test's business.
@@ -24,10 +22,10 @@ fi
 
 # A Hungarian locale of the test's own, whatever the system has generated: under C.UTF-8 Orca
 # 43 stops speaking after its first words. Orca and the game both speak Hungarian.
-mkdir -p "$work/locale"
-localedef -i hu_HU -f UTF-8 "$work/locale/hu_HU.UTF-8" >"$work/localedef.out" 2>&1 ||
-    fail "localedef could not make hu_HU.UTF-8: $(cat "$work/localedef.out")"
-export LOCPATH=$work/locale LANG=hu_HU.UTF-8 LC_ALL=hu_HU.UTF-8 LANGUAGE=hu
+mkdir -p "$TEST_WORK/locale"
+localedef -i hu_HU -f UTF-8 "$TEST_WORK/locale/hu_HU.UTF-8" >"$TEST_WORK/localedef.out" 2>&1 ||
+    fail "localedef could not make hu_HU.UTF-8: $(cat "$TEST_WORK/localedef.out")"
+export LOCPATH=$TEST_WORK/locale LANG=hu_HU.UTF-8 LC_ALL=hu_HU.UTF-8 LANGUAGE=hu
 # Orca's debug output is stamped with the local time of day, which the client compares with the
 # times of its keys.
 export TZ=UTC
@@ -35,16 +33,16 @@ export TZ=UTC
 # A Hungarian keyboard, as the player has; xdotool sends the accented letters by their keys.
 setxkbmap -layout hu || fail "setxkbmap could not set the Hungarian layout"
 
-mkdir -p "$work/openbox"
-XDG_CONFIG_HOME=$work/openbox start_session openbox.log openbox --sm-disable
-retry 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+mkdir -p "$TEST_WORK/openbox"
+XDG_CONFIG_HOME=$TEST_WORK/openbox start_session openbox.log openbox --sm-disable
+retry 20 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || fail "openbox did not start"
 note "openbox manages the windows"
 
 # Orca logs every utterance in its debug output, speech server or not. Speech Dispatcher is told
 # not to start: there is no sound here, and a server it started would outlive the test.
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 echo "DisableAutoSpawn" >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
-start_session orca.log orca --user-prefs "$work/orca" --debug-file "$work/orca-debug.out"
+start_session orca.log orca --user-prefs "$TEST_WORK/orca" --debug-file "$TEST_WORK/orca-debug.out"
 orca_pid=$STARTED_PID
 
 # Orca is listening once it has asked the registry for the events it presents.
@@ -60,10 +58,10 @@ note "Orca $(orca --version 2>/dev/null) listens, pid $orca_pid"
 
 # A list that the game's total, whatever it is, ranks on place 2.
 printf '"Anna","100","Bela","-20","Cili","-30","Dani","-40","Emil","-50"\r\n' \
-    >"$work/game/vurmalo.pont"
+    >"$TEST_WORK/game/vurmalo.pont"
 game_started=$(date +%s.%N)
 start_game
 timeout 300 "$PYTHON" "$here/orca_game.py" --pid "$GAME_PID" --started "$game_started" \
-    --orca-pid "$orca_pid" --orca-log "$work/orca-debug.out" --catalogue "$catalogue" \
-    --top-list "$work/game/vurmalo.pont" || fail "what Orca said was not what the game showed"
+    --orca-pid "$orca_pid" --orca-log "$TEST_WORK/orca-debug.out" \
+    --top-list "$TEST_WORK/game/vurmalo.pont" || fail "what Orca said was not what the game showed"
 note "passed"

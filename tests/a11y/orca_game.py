@@ -9,8 +9,8 @@ words must appear in its speech in the given order within the allowed time after
 was said is printed; any difference is a failure (exit status 1).
 
 The puzzles are drawn at random, so the player picks the category "Hardware", whose 20 puzzles
-it reads from the catalogue's source, and finds the puzzle from the letters it uncovers before it
-types the whole solution.
+it knows as any player of the game may (HARDWARE_PUZZLES), and finds the puzzle from the letters
+it uncovers before it types the whole solution.
 
 Run with Debian's /usr/bin/python3, which has the AT-SPI bindings.
 """
@@ -56,12 +56,19 @@ CATEGORY_NAMES = ["Filmcím", "Fogalom", "Hardware", "Minden", "Növény, Állat
 WHOLE_TEXTS = ["Kipróbálom (ENTER)", "Megfejtem !!!", "Top Lista", "Műfaj választó:",
                "A feladvány műfaja", "Mehet!", "Kilépés", "Információ", "Akasztófa",
                "A teljes megfejtés", LETTER_BOX, *CATEGORY_NAMES]
+# The 20 puzzles of the category "Hardware".
+HARDWARE_PUZZLES = [
+    "BILLENTYŰZET", "DIGITÁLIS RAJZTÁBLA", "EGÉR", "ÉRINTŐKÉPERNYŐ", "FEJHALLGATÓ", "HANGSZÓRÓ",
+    "INTERAKTÍV TÁBLA", "JOYSTICK", "LAPOLVASÓ", "LÉZERNYOMTATÓ", "MEREVLEMEZ", "MIKROFON",
+    "MODEM", "MONITOR", "NYOMTATÓ", "OPTIKAI MEGHAJTÓ", "PENDRIVE", "PLOTTER", "PROJECTOR",
+    "WEBKAMERA"]
 # Letters that none of the "Hardware" puzzles holds, and digits no puzzle holds: eight misses.
 LOSING_GUESSES = ["q", "u", "x", "0", "1", "2", "3", "4"]
 
 steps = []
-# Orca's process id, set at the start.
+# Orca's and the game's process ids, set at the start.
 ORCA_PID = [0]
+GAME_PID = [0]
 
 
 def xdotool(*arguments):
@@ -79,18 +86,47 @@ def orca_busy_time(pid):
     return int(fields[11]) + int(fields[12])
 
 
+def orca_waits_for_events(pid):
+    """Whether Orca's main thread waits for events (in poll) and none of its threads runs or
+    waits for a processor (state R), as the threads of a starved Orca do."""
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/stat") as stat:
+                state = stat.read().rsplit(")", 1)[1].split()[0]
+        except FileNotFoundError:
+            continue
+        if state == "R":
+            return False
+    with open(f"/proc/{pid}/wchan") as wchan:
+        return "poll" in wchan.read()
+
+
+def wait_until_game_is_idle():
+    """Waits until the game's main thread has waited for events (in poll) at three looks in a
+    row, 50 ms apart: it has handled the keys before and sent what they changed."""
+    deadline = time.monotonic() + 60
+    seen = 0
+    while seen < 3:
+        if time.monotonic() > deadline:
+            sys.exit("FAIL the game did not become idle within 60 s")
+        with open(f"/proc/{GAME_PID[0]}/wchan") as wchan:
+            seen = seen + 1 if "poll" in wchan.read() else 0
+        time.sleep(0.05)
+
+
 def wait_until_orca_is_idle():
-    """Waits until Orca has used no processor time for half a second: it has said all it had to
-    say about the keys before, and the next key's words are its own."""
-    deadline = time.monotonic() + 20
+    """Waits until Orca has waited for events for half a second, using no processor time: it has
+    said all it had to say about the keys before, and the next key's words are its own. A starved
+    Orca, which uses no processor time either, is not taken for idle."""
+    deadline = time.monotonic() + 60
     last = orca_busy_time(ORCA_PID[0])
     quiet_since = time.monotonic()
     while time.monotonic() - quiet_since < 0.5:
         if time.monotonic() > deadline:
-            sys.exit("FAIL Orca did not become idle within 20 s")
+            sys.exit("FAIL Orca did not become idle within 60 s")
         time.sleep(0.1)
         now = orca_busy_time(ORCA_PID[0])
-        if now != last:
+        if now != last or not orca_waits_for_events(ORCA_PID[0]):
             last = now
             quiet_since = time.monotonic()
 
@@ -102,13 +138,14 @@ def expect(label, moment, words, within=WITHIN, whole=()):
                   "whole": whole})
 
 
-def press(label, name, words, pause=0.3, whole=()):
-    """Presses the key, once Orca is idle, and expects the words of it."""
+def press(label, name, words, whole=()):
+    """Presses the key, once Orca is idle, and expects the words of it; returns once the game has
+    handled it."""
     wait_until_orca_is_idle()
     moment = time.time()
     key(name)
     expect(label, moment, words, whole=whole)
-    time.sleep(pause)
+    wait_until_game_is_idle()
 
 
 def cut_short(text, said):
@@ -129,19 +166,6 @@ def tab_around(stops, label):
     for number, words in enumerate(stops, 1):
         whole = [word for word in words if word in WHOLE_TEXTS]
         press(f"{label} {number}", "Tab", words, whole=whole)
-
-
-def hardware_puzzles(catalogue_source):
-    """The 20 puzzles of "Hardware" as the catalogue's source lists them."""
-    with open(catalogue_source, encoding="utf-8") as source:
-        text = source.read()
-    block = re.search(r"hardware\{(.*?)\};", text, re.S)
-    if block is None:
-        sys.exit("FAIL the catalogue's source has no block named hardware")
-    puzzles = re.findall(r'u"([^"]*)"', block.group(1))
-    if len(puzzles) != 20:
-        sys.exit(f"FAIL expected 20 Hardware puzzles in the catalogue, found {len(puzzles)}")
-    return puzzles
 
 
 class Game:
@@ -202,11 +226,16 @@ def message_box():
     return found[0] if found else None
 
 
+def closing_window_active():
+    active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"],
+                            capture_output=True, text=True, timeout=20).stdout.strip()
+    return True if active == "Top Lista" else None
+
+
 def close_message_box(game, label, words_after):
     """The round's message box is open: Enter closes it and the letter box speaks again."""
     wait_for("the message box", message_box, 10)
     press(label + ", closed with Enter", "Return", [])
-    time.sleep(0.5)
     total = game.text(TOTAL)
     steps[-1]["words"] = [LETTER_BOX, "Új feladvány.", "Feladvány, ", *words_after,
                           f"Összesen {total} pont."]
@@ -218,8 +247,8 @@ def guess_letter(game, letter):
     wait_until_orca_is_idle()
     moment = time.time()
     key("Return")
-    # Orca idle again has heard all the game did for the key.
-    time.sleep(0.3)
+    # Orca idle once the game is idle has heard all the game did for the key.
+    wait_until_game_is_idle()
     wait_until_orca_is_idle()
     shown = letter.upper()
     if message_box() is not None:
@@ -323,12 +352,12 @@ def main():
                         help="the time the game was started, in seconds since the epoch")
     parser.add_argument("--orca-pid", type=int, required=True)
     parser.add_argument("--orca-log", required=True, help="Orca's debug output")
-    parser.add_argument("--catalogue", required=True, help="the catalogue's source file")
     parser.add_argument("--top-list", required=True, help="the game's top-list file")
     args = parser.parse_args()
-    puzzles = hardware_puzzles(args.catalogue)
+    puzzles = HARDWARE_PUZZLES
 
     ORCA_PID[0] = args.orca_pid
+    GAME_PID[0] = args.pid
     game = Game(args.pid)
     category = game.text(CATEGORY)
     expect("the start", args.started,
@@ -403,7 +432,6 @@ def main():
     # box, and the guess is told. No "Hardware" puzzle holds X.
     key("x", "Tab")
     press("a letter tried with its button", "space", [])
-    time.sleep(0.3)
     wait_until_orca_is_idle()
     steps[-1]["words"] = ["Nincs benne: X.", "Feladvány, ", f": {spoken(game.cells())}.",
                           f"Még {game.text(ACHIEVABLE)} pont szerezhető, "
@@ -445,7 +473,8 @@ def main():
     press("the viewer closed", "space", [LETTER_BOX])
 
     # The closing window: the name box of the place taken tells the place and the total.
-    press("the closing window", "alt+k", ["2. hely", f"{total} pont"], pause=2.0)
+    press("the closing window", "alt+k", ["2. hely", f"{total} pont"])
+    wait_for("the closing window to be the active one", closing_window_active, 20)
     wait_until_orca_is_idle()
     xdotool("type", "--delay", "60", "Vak")
     key("Return")

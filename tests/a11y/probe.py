@@ -11,7 +11,6 @@ Run with Debian's /usr/bin/python3, which has the AT-SPI bindings.
 import argparse
 import subprocess
 import sys
-import time
 
 import gi
 
@@ -131,13 +130,22 @@ def main():
         return (achievable, wrong) if achievable != "10" and wrong != "" else None
 
     wait_for("the displays to change after the wrong guess", changed, 15)
-    # Events still on their way arrive within a moment.
-    deadline = time.monotonic() + 1.0
-    while time.monotonic() < deadline:
-        pump_events()
-        time.sleep(0.05)
+    wait_for("the gallows' description-change event", lambda: True if descriptions else None, 15)
 
     after = {name: text_of(accessible) for name, accessible in controls.items()}
+    # The game's events come in the order it sent them: once the letter box has told of a letter
+    # typed after the guess, every event the guess caused has come.
+    later_letters = []
+
+    def on_insert(event):
+        if event.source is not None and event.source.name == LETTER_BOX:
+            later_letters.append(event.any_data)
+
+    pyatspi.Registry.registerEventListener(on_insert, "object:text-changed:insert")
+    subprocess.run(["xdotool", "type", WRONG_GUESS], check=True, timeout=20)
+    wait_for("the letter box to tell of a letter typed after the guess",
+             lambda: True if later_letters else None, 15)
+    pyatspi.Registry.deregisterEventListener(on_insert, "object:text-changed:insert")
     for name, text in after.items():
         print(f"after:  {name!r} reads {text!r}", flush=True)
     print(f"after:  {GALLOWS!r} is described as {gallows.description!r}", flush=True)

@@ -9,12 +9,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/session.sh"
 
 [[ $# -eq 1 ]] || fail "usage: $0 path-to-vurmalo"
-use_game "$1"
+set_game_binary "$1"
 begin_session
+# No window manager runs here: start_game gives the window the X input focus by hand, which Qt
+# takes as the window's activation (and the activation puts the focus into the letter box).
 start_game
-# No window manager runs here: the X input focus is given to the window by hand, which Qt takes
-# as the window's activation (and the activation puts the focus into the letter box).
-timeout 10 xdotool windowfocus --sync "$GAME_WINDOW" || fail "could not focus the main window"
 
 timeout 90 "$PYTHON" "$here/probe.py" --pid "$GAME_PID" || fail "the AT-SPI probe failed"
 note "passed"

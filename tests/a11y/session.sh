@@ -1,8 +1,10 @@
 # The desktop session of the accessibility tests, sourced by each of them: a private X server,
 # its own session bus and accessibility (AT-SPI) bus with the registry, and what a test adds to
 # them (a window manager, the screen reader Orca, the game). Every process runs in a session of
-# its own and is ended with it, so several tests can run side by side.
+# its own and is ended with it, so several tests can run side by side. What every desktop test
+# shares is in ../support/desktop-test.sh.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop-test.sh"
 
 # Debian's own Python: the AT-SPI bindings (python3-pyatspi, python3-gi) are installed for it,
 # not for another Python that may come first on PATH.
@@ -11,27 +13,10 @@ readonly PYTHON=/usr/bin/python3
 export PYTHONDONTWRITEBYTECODE=1
 readonly BUS_LAUNCHER=/usr/libexec/at-spi-bus-launcher
 readonly REGISTRY=/usr/libexec/at-spi2-registryd
-readonly MAIN_TITLE='^Vurmalo V1\.1$'
+# The game's accessibility bridge is on whatever the desktop settings say (there are none here).
+GAME_ENV=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb)
 
-work=
 sessions=()
-started=$SECONDS
-
-note() {
-    printf '[%3ds] %s\n' $((SECONDS - started)) "$*"
-}
-
-fail() {
-    echo "FAIL: $*" >&2
-    local log
-    for log in "$work"/*.log; do
-        if [[ -s $log ]]; then
-            echo "--- $(basename "$log"):" >&2
-            tail -n 15 "$log" >&2
-        fi
-    done
-    exit 1
-}
 
 # Ends a session started by start_session: TERM to its process group, KILL after two seconds.
 end_session() {
@@ -48,16 +33,17 @@ end_session() {
 cleanup() {
     local i
     # The game first, then the buses and the X server, the last started first.
+    end_games
     for ((i = ${#sessions[@]} - 1; i >= 0; --i)); do
         end_session "${sessions[i]}"
     done
-    if [[ -n $work ]]; then
+    if [[ -n $TEST_WORK ]]; then
         # VURMALO_A11Y_KEEP names a folder that keeps what the test's programs wrote.
         if [[ -n ${VURMALO_A11Y_KEEP:-} ]]; then
             mkdir -p "$VURMALO_A11Y_KEEP"
-            cp -- "$work"/*.log "$work"/*.out "$VURMALO_A11Y_KEEP"/ 2>/dev/null || true
+            cp -- "$TEST_WORK"/*.log "$TEST_WORK"/*.out "$VURMALO_A11Y_KEEP"/ 2>/dev/null || true
         fi
-        rm -rf -- "$work"
+        rm -rf -- "$TEST_WORK"
     fi
 }
 
@@ -67,19 +53,9 @@ cleanup() {
 start_session() {
     local log=$1
     shift
-    setsid "$@" >"$work/$log" 2>&1 &
+    setsid "$@" >"$TEST_WORK/$log" 2>&1 &
     STARTED_PID=$!
     sessions+=("$STARTED_PID")
-}
-
-# retry SECONDS COMMAND...: runs the command until it succeeds or the time is up.
-retry() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
 }
 
 # first_line FILE: prints the file's first line once it is whole (a line feed ends it).
@@ -108,36 +84,35 @@ begin_session() {
     done
     timeout 20 "$PYTHON" -c 'import pyatspi' || fail "$PYTHON cannot import pyatspi"
 
-    work=$(mktemp -d -t vurmalo-a11y.XXXXXX)
+    make_work_folder vurmalo-a11y
     trap cleanup EXIT
     trap 'exit 130' INT TERM
-    mkdir -m 700 "$work/runtime"
-    mkdir "$work/game"
+    mkdir -m 700 "$TEST_WORK/runtime"
 
     # Nothing of the caller's desktop may leak in: the buses and the display are this script's.
     unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY QT_SCALE_FACTOR \
         QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ACCESSIBILITY
-    export XDG_RUNTIME_DIR=$work/runtime
-    export HOME=$work
-    export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
+    export XDG_RUNTIME_DIR=$TEST_WORK/runtime
+    export HOME=$TEST_WORK
+    export XDG_CONFIG_HOME=$TEST_WORK/config XDG_CACHE_HOME=$TEST_WORK/cache XDG_DATA_HOME=$TEST_WORK/data
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 
     # The X server: -displayfd makes it choose a free display number and write it once ready.
     start_session xvfb.log Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-        3>"$work/display"
-    retry 20 first_line "$work/display" || fail "Xvfb did not start"
-    export DISPLAY=:$(first_line "$work/display")
+        3>"$TEST_WORK/display"
+    retry 20 first_line "$TEST_WORK/display" >/dev/null 2>&1 || fail "Xvfb did not start"
+    export DISPLAY=:$(first_line "$TEST_WORK/display")
     note "Xvfb on $DISPLAY"
 
     # The session bus, which writes its address once it listens. It starts no service by
     # itself: the script starts each one, so that none is left to the bus and none outlives
     # the test.
-    cat >"$work/session-bus.conf" <<CONF
+    cat >"$TEST_WORK/session-bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:dir=$work</listen>
+  <listen>unix:dir=$TEST_WORK</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -146,10 +121,11 @@ begin_session() {
   </policy>
 </busconfig>
 CONF
-    start_session session-bus.log dbus-daemon --config-file="$work/session-bus.conf" --nofork \
-        --nopidfile --print-address=3 3>"$work/session-bus-address"
-    retry 20 first_line "$work/session-bus-address" || fail "the session bus did not start"
-    DBUS_SESSION_BUS_ADDRESS=$(first_line "$work/session-bus-address")
+    start_session session-bus.log dbus-daemon --config-file="$TEST_WORK/session-bus.conf" --nofork \
+        --nopidfile --print-address=3 3>"$TEST_WORK/session-bus-address"
+    retry 20 first_line "$TEST_WORK/session-bus-address" >/dev/null 2>&1 ||
+        fail "the session bus did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(first_line "$TEST_WORK/session-bus-address")
     export DBUS_SESSION_BUS_ADDRESS
     note "session bus at $DBUS_SESSION_BUS_ADDRESS"
 
@@ -169,24 +145,3 @@ CONF
     note "registry running"
 }
 
-# use_game PATH-TO-VURMALO: the game the test starts. Sets GAME_BIN.
-use_game() {
-    GAME_BIN=$(realpath -- "$1")
-    [[ -x $GAME_BIN ]] || fail "not an executable: $GAME_BIN"
-}
-
-# start_game [ENV...]: starts the game in its folder with Qt's accessibility bridge switched on
-# whatever the desktop settings say (there are none here), and waits for its main window. Sets
-# GAME_PID and GAME_WINDOW.
-start_game() {
-    local here=$PWD
-    cd "$work/game"
-    start_session game.log env "$@" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
-        "$GAME_BIN"
-    cd "$here"
-    GAME_PID=$STARTED_PID
-    GAME_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name "$MAIN_TITLE" \
-        2>/dev/null | head -n 1) || true
-    [[ -n $GAME_WINDOW ]] || fail "the main window did not appear"
-    note "main window $GAME_WINDOW, game pid $GAME_PID"
-}

@@ -54,8 +54,8 @@ xdotool key Return
 
 wait_game_exit 15
 [[ $GAME_STATUS == 0 ]] || fail "the game ended with status $GAME_STATUS"
-printf '"Vexo","75","Vexo","50","Vexo","30","Beata","","Vexo","-3"\r\n' >"$E2E_WORK/expected.pont"
-cmp "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
+printf '"Vexo","75","Vexo","50","Vexo","30","Beata","","Vexo","-3"\r\n' >"$TEST_WORK/expected.pont"
+cmp "$TEST_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
     od -c "$GAME_DIR/vurmalo.pont" >&2
     fail "the saved list is not the expected bytes"
 }

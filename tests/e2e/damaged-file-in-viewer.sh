@@ -6,10 +6,10 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
 printf '"Vexo",75,"Vexo",50,"Vexo"\r\n' >"$GAME_DIR/vurmalo.pont"
-cp "$GAME_DIR/vurmalo.pont" "$E2E_WORK/before.pont"
+cp "$GAME_DIR/vurmalo.pont" "$TEST_WORK/before.pont"
 
 start_game
-cmp "$E2E_WORK/before.pont" "$GAME_DIR/vurmalo.pont" || fail "the start changed the damaged file"
+cmp "$TEST_WORK/before.pont" "$GAME_DIR/vurmalo.pont" || fail "the start changed the damaged file"
 
 click "$GAME_WIN" $TOPLIST_X $TOPLIST_Y
 box=$(wait_window "$BOX_TITLE" 10) || fail "no error report after opening the viewer"
@@ -22,6 +22,6 @@ wait_game_exit 15
 ((GAME_STATUS != 0)) || fail "the game ended with status 0 after a failed read"
 note "the game ended with status $GAME_STATUS"
 
-cmp "$E2E_WORK/before.pont" "$GAME_DIR/vurmalo.pont" || fail "the damaged file was changed"
+cmp "$TEST_WORK/before.pont" "$GAME_DIR/vurmalo.pont" || fail "the damaged file was changed"
 [[ $(ls -A "$GAME_DIR") == vurmalo.pont ]] || fail "other files appeared: $(ls -A "$GAME_DIR")"
 note "passed"

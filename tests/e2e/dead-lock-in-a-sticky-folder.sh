@@ -19,7 +19,7 @@ start_openbox
 make_account anna
 make_account bela
 
-GAME_DIR=$E2E_WORK/shared
+GAME_DIR=$TEST_WORK/shared
 mkdir -m 1777 "$GAME_DIR"
 readonly LIST=$GAME_DIR/vurmalo.pont LOCK=$GAME_DIR/vurmalo.pont.lock
 # The total box is empty until a round ends, which counts as 0: place 3 of this list.
@@ -35,18 +35,18 @@ readonly AT_ONCE_MS=6000
 # hold_record_lock: another program holds a write lock on the whole list (a POSIX record lock,
 # which the games' own record locks honour) until release_record_lock.
 hold_record_lock() {
-    rm -f "$E2E_WORK/held"
+    rm -f "$TEST_WORK/held"
     python3 -c '
 import fcntl, signal, sys
 f = open(sys.argv[1], "r+b")
 fcntl.lockf(f, fcntl.LOCK_EX)
 open(sys.argv[2], "w").close()
 signal.pause()
-' "$LIST" "$E2E_WORK/held" &
+' "$LIST" "$TEST_WORK/held" &
     HOLDER_PID=$!
     E2E_HELPER_PIDS+=("$HOLDER_PID")
     local deadline=$((SECONDS + 10))
-    until [[ -e $E2E_WORK/held ]]; do
+    until [[ -e $TEST_WORK/held ]]; do
         ((SECONDS < deadline)) || fail "the record lock on the list was not taken"
         sleep 0.05
     done
@@ -66,11 +66,11 @@ anna_dies_in_a_save() {
     xdotool key Return
     local deadline=$((SECONDS + 10))
     until [[ -f $LOCK && $(stat -c %U "$LOCK") == "$(account anna)" &&
-        $(head -n 1 "$LOCK" 2>/dev/null) == "$E2E_GAME_PID" ]]; do
+        $(head -n 1 "$LOCK" 2>/dev/null) == "$GAME_PID" ]]; do
         ((SECONDS < deadline)) || fail "anna's game made no lock file of its own in its save"
         sleep 0.02
     done
-    kill -KILL "$E2E_GAME_PID"
+    kill -KILL "$GAME_PID"
     wait_game_exit 10
     [[ $GAME_STATUS == 137 ]] || fail "anna's game ended with $GAME_STATUS, not by the kill"
     release_record_lock
@@ -92,7 +92,7 @@ for case in "${cases[@]}"; do
 
     anna_dies_in_a_save
     [[ $lock_mode == as-made ]] || as_account anna chmod "$lock_mode" "$LOCK"
-    cp -p "$LOCK" "$E2E_WORK/anna.lock"
+    cp -p "$LOCK" "$TEST_WORK/anna.lock"
     lock_stat=$(stat -c '%U %a %i %s %Y' "$LOCK")
     # The lock file as made is readable by everyone who may write the folder.
     if as_account bela cat "$LOCK" >/dev/null 2>&1; then
@@ -107,7 +107,7 @@ for case in "${cases[@]}"; do
     cpu_before=$(game_cpu_ms) busy_before=$(game_busy_ms)
     started=$EPOCHREALTIME
     click "$GAME_WIN" $KILEPES_X $KILEPES_Y
-    closing=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
+    closing=$(wait_window_of "$GAME_PID" "$TOPLIST_TITLE" 10) ||
         fail "$lock_mode: Kilépés did not open the closing window"
     wait_active "$closing" 10 || fail "$lock_mode: the closing window did not become active"
     wait_game_idle $(((LOCK_BOUND_MS + SLACK_MS) / 1000)) ||
@@ -138,7 +138,7 @@ for case in "${cases[@]}"; do
     expect_file "$SAVED" "$lock_mode: bela's entry is not in the list"
     [[ $(stat -c '%U %G %a' "$LIST") == 'root root 666' ]] ||
         fail "$lock_mode: the list is now $(stat -c '%U %G %a' "$LIST"), not root's 0666"
-    cmp -s "$E2E_WORK/anna.lock" "$LOCK" &&
+    cmp -s "$TEST_WORK/anna.lock" "$LOCK" &&
         [[ $(stat -c '%U %a %i %s %Y' "$LOCK") == "$lock_stat" ]] ||
         fail "$lock_mode: anna's lock file changed or went"
     [[ $(ls -A "$GAME_DIR" | tr '\n' ' ') == 'vurmalo.pont vurmalo.pont.lock ' ]] ||

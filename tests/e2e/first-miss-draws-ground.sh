@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
 start_game
-shot=$E2E_WORK/shot.png
+shot=$TEST_WORK/shot.png
 screenshot "$GAME_WIN" "$shot"
 read -r x0 y0 < <(picture_origin "$shot") || fail "the inside of the picture was not found"
 

@@ -14,15 +14,15 @@ readonly LIST='"Anna","30","B\xe9la","25","Csaba","5","D\xf3ra","-5","Ede","-10"
 save_name() {
     click "$GAME_WIN" $KILEPES_X $KILEPES_Y
     local closing
-    closing=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
+    closing=$(wait_window_of "$GAME_PID" "$TOPLIST_TITLE" 10) ||
         fail "Kilépés did not open the closing window"
     focus_window "$closing"
     xdotool key --delay 40 shift+Odiaeresis d odiaeresis n Return
     wait_game_exit 15
     [[ $GAME_STATUS == 0 ]] || fail "the game ended with status $GAME_STATUS"
     printf '"Anna","30","B\xe9la","25","Csaba","5","\xd6d\xf6n","%s","D\xf3ra","-5"\r\n' "$1" \
-        >"$E2E_WORK/expected.pont"
-    cmp "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
+        >"$TEST_WORK/expected.pont"
+    cmp "$TEST_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
         od -c "$GAME_DIR/vurmalo.pont" >&2
         fail "the saved list is not the expected bytes"
     }
@@ -30,21 +30,21 @@ save_name() {
 
 # 1. The folder is renamed while the game runs, and a round is played in the renamed folder: a
 # round of "Hardware" lost, whose end checks the list again.
-GAME_DIR=$E2E_WORK/terem
+GAME_DIR=$TEST_WORK/terem
 mkdir "$GAME_DIR"
 printf "$LIST" >"$GAME_DIR/vurmalo.pont"
 start_game
-mv "$GAME_DIR" "$E2E_WORK/terem-2"
-GAME_DIR=$E2E_WORK/terem-2
+mv "$GAME_DIR" "$TEST_WORK/terem-2"
+GAME_DIR=$TEST_WORK/terem-2
 note "the folder renamed"
 lose_round
 focus_window "$GAME_WIN"
 save_name -3
-[[ ! -e $E2E_WORK/terem ]] || fail "something was made under the folder's old name"
+[[ ! -e $TEST_WORK/terem ]] || fail "something was made under the folder's old name"
 note "saved into the renamed folder"
 
 # 2. A folder named "Játékterem" in Latin-2.
-GAME_DIR=$E2E_WORK/$'J\xe1t\xe9kterem'
+GAME_DIR=$TEST_WORK/$'J\xe1t\xe9kterem'
 mkdir "$GAME_DIR"
 printf "$LIST" >"$GAME_DIR/vurmalo.pont"
 start_game

@@ -1,66 +1,33 @@
 # Helpers of the end-to-end tests: a private Xvfb, the game in an empty folder, xdotool input,
-# screenshots and pixel reads, and games under throw-away accounts of their own (as root).
-# Sourced by each test script; the caller passes the game binary.
-# The package test sources it too, for fail, note, the cleanup on exit and start_xvfb.
+# screenshots and pixel reads, and games under throw-away accounts of their own (as root), beside
+# what every desktop test shares (../support/desktop-test.sh). Sourced by each test script; the
+# caller passes the game binary. The package test sources it too, for fail, note, the cleanup on
+# exit and start_xvfb.
 #
 # There is no window manager on the private server unless a script starts one (start_openbox),
 # so nothing activates a window by itself: the scripts give the X input focus to a window
 # (xdotool windowfocus) where a desktop would have activated it, before they type into it.
 
 set -euo pipefail
-
-readonly MAIN_TITLE='^Vurmalo V1\.1$'
-# The message boxes' title. Qt also names its hidden, unmapped client-leader window after the
-# application, so message boxes are searched for among the visible windows only.
-readonly BOX_TITLE='^Vurmalo$'
-readonly TOPLIST_TITLE='^Top Lista$'
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop-test.sh"
 
 E2E_XVFB_PID=
 E2E_WESTON_PID=
 E2E_WM_PID=
 E2E_OTHER_PID=
-E2E_GAME_PID=
-# Every game start_game started, for the cleanup; E2E_GAME_PID and GAME_WIN name the one the
-# helpers drive, and use_game switches to another.
-E2E_GAME_PIDS=()
 # Helper programs a script started, ended at the cleanup.
 E2E_HELPER_PIDS=()
 # Throw-away accounts and groups a script made (make_account, make_group), by the short name the
 # script uses for them; removed at the cleanup once their games have ended.
 declare -A E2E_ACCOUNTS=()
 declare -A E2E_GROUPS=()
-E2E_WORK=
-E2E_STARTED=$SECONDS
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [[ -n $E2E_WORK && -s $E2E_WORK/game.log ]]; then
-        echo "--- the game's output:" >&2
-        tail -n 20 "$E2E_WORK/game.log" >&2
-    fi
-    if [[ -n ${DISPLAY:-} ]]; then
-        echo "--- visible windows:" >&2
-        timeout 5 xdotool search --onlyvisible --name . getwindowname %@ >&2 2>/dev/null || true
-    fi
-    # With E2E_SHOT_DIR set, the screen at the moment of the failure is kept there.
-    if [[ -n ${E2E_SHOT_DIR:-} && -n ${DISPLAY:-} ]]; then
-        timeout 10 import -window root "$E2E_SHOT_DIR/$(basename "$0" .sh)-failure.png" \
-            2>/dev/null || true
-    fi
-    exit 1
-}
-
-note() {
-    printf '[%3ds] %s\n' $((SECONDS - E2E_STARTED)) "$*"
-}
 
 e2e_cleanup() {
     local pid tries
-    for pid in $E2E_GAME_PID "${E2E_GAME_PIDS[@]}" "${E2E_HELPER_PIDS[@]}" $E2E_OTHER_PID \
-        $E2E_WM_PID $E2E_WESTON_PID $E2E_XVFB_PID; do
+    end_games
+    for pid in "${E2E_HELPER_PIDS[@]}" $E2E_OTHER_PID $E2E_WM_PID $E2E_WESTON_PID $E2E_XVFB_PID; do
         if kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid" 2>/dev/null || true
-            # A game whose failed save waits in a message box answers SIGTERM with another one.
             for ((tries = 0; tries < 50; ++tries)); do
                 kill -0 "$pid" 2>/dev/null || break
                 sleep 0.1
@@ -70,8 +37,8 @@ e2e_cleanup() {
         fi
     done
     remove_accounts
-    if [[ -n $E2E_WORK ]]; then
-        rm -rf -- "$E2E_WORK"
+    if [[ -n $TEST_WORK ]]; then
+        rm -rf -- "$TEST_WORK"
     fi
 }
 
@@ -79,40 +46,37 @@ e2e_cleanup() {
 # starts the private X server. Sets GAME_BIN, GAME_DIR and DISPLAY.
 e2e_begin() {
     [[ $# -eq 1 ]] || fail "usage: $0 path-to-vurmalo"
-    GAME_BIN=$(realpath -- "$1")
-    [[ -x $GAME_BIN ]] || fail "not an executable: $1"
+    set_game_binary "$1"
     local tool
     for tool in Xvfb xdotool xwininfo setxkbmap import convert cmp timeout; do
         command -v "$tool" >/dev/null || fail "missing tool: $tool"
     done
 
-    E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/vurmalo-e2e.XXXXXX")
+    make_work_folder vurmalo-e2e
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
-    GAME_DIR=$E2E_WORK/game
-    mkdir "$GAME_DIR"
     start_xvfb
 }
 
-# start_xvfb: starts a private X server with its log in E2E_WORK and points the program's
+# start_xvfb: starts a private X server with its log in TEST_WORK and points the program's
 # environment at it. Sets DISPLAY, QT_QPA_PLATFORM and XDG_RUNTIME_DIR.
 start_xvfb() {
-    mkdir -m 700 "$E2E_WORK/runtime"
+    mkdir -m 700 "$TEST_WORK/runtime"
     # -displayfd lets the server choose a free display number and tell it when it is ready;
     # -noreset keeps its state, the keyboard layout included, while no client is connected.
-    local fifo=$E2E_WORK/displayfd
+    local fifo=$TEST_WORK/displayfd
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" \
-        >"$E2E_WORK/xvfb.log" 2>&1 &
+        >"$TEST_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     local number
     if ! read -r -t 20 number <"$fifo" || [[ -z $number ]]; then
-        cat "$E2E_WORK/xvfb.log" >&2 || true
+        cat "$TEST_WORK/xvfb.log" >&2 || true
         fail "Xvfb did not start"
     fi
     export DISPLAY=:$number
     export QT_QPA_PLATFORM=xcb
-    export XDG_RUNTIME_DIR=$E2E_WORK/runtime
+    export XDG_RUNTIME_DIR=$TEST_WORK/runtime
     unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
     note "Xvfb on $DISPLAY"
 }
@@ -123,13 +87,13 @@ start_xvfb() {
 start_openbox() {
     command -v openbox >/dev/null || fail "missing tool: openbox"
     command -v xprop >/dev/null || fail "missing tool: xprop"
-    mkdir -p "$E2E_WORK/config" "$E2E_WORK/cache"
-    XDG_CONFIG_HOME=$E2E_WORK/config XDG_CACHE_HOME=$E2E_WORK/cache \
-        openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+    mkdir -p "$TEST_WORK/config" "$TEST_WORK/cache"
+    XDG_CONFIG_HOME=$TEST_WORK/config XDG_CACHE_HOME=$TEST_WORK/cache \
+        openbox --sm-disable >"$TEST_WORK/openbox.log" 2>&1 &
     E2E_WM_PID=$!
     local deadline=$((SECONDS + 20))
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        kill -0 "$E2E_WM_PID" 2>/dev/null || fail "openbox ended: $(cat "$E2E_WORK/openbox.log")"
+        kill -0 "$E2E_WM_PID" 2>/dev/null || fail "openbox ended: $(cat "$TEST_WORK/openbox.log")"
         ((SECONDS < deadline)) || fail "openbox did not start managing windows"
         sleep 0.1
     done
@@ -181,16 +145,16 @@ start_weston() {
     # appears may never be seen to enter, and every click then lands at the output's corner.
     xdotool mousemove 1023 767
     weston --backend=x11-backend.so --width=1000 --height=740 --no-config --xwayland --debug \
-        --socket="$WESTON_SOCKET" --log="$E2E_WORK/weston.log" >/dev/null 2>&1 &
+        --socket="$WESTON_SOCKET" --log="$TEST_WORK/weston.log" >/dev/null 2>&1 &
     E2E_WESTON_PID=$!
     local deadline=$((SECONDS + 30))
     until scene_graph 2>/dev/null | grep -q 'background for output'; do
-        kill -0 "$E2E_WESTON_PID" 2>/dev/null || fail "weston ended: $(tail "$E2E_WORK/weston.log")"
+        kill -0 "$E2E_WESTON_PID" 2>/dev/null || fail "weston ended: $(tail "$TEST_WORK/weston.log")"
         ((SECONDS < deadline)) || fail "weston's desktop did not come up"
         sleep 0.2
     done
     XWAYLAND_DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \
-        "$E2E_WORK/weston.log" | head -n 1)
+        "$TEST_WORK/weston.log" | head -n 1)
     [[ -n $XWAYLAND_DISPLAY ]] || fail "weston did not start Xwayland"
     WESTON_WIN=$(timeout 10 xdotool search --sync --class '^Weston Compositor$' | head -n 1) ||
         true
@@ -308,56 +272,6 @@ use_hungarian_keyboard() {
     [[ $(setxkbmap -query | sed -n 's/^layout: *//p') == hu ]] || fail "the layout is not hu"
 }
 
-# start_game [ACCOUNT]: starts the game in GAME_DIR, under the account where one is named
-# (made by make_account, see as_account), waits for its main window and gives it the focus.
-# Sets E2E_GAME_PID and GAME_WIN; a game started before goes on running.
-start_game() {
-    if (($#)); then
-        (cd "$GAME_DIR" && exec_as_account "$1" "$GAME_BIN") >>"$E2E_WORK/game.log" 2>&1 &
-    else
-        (cd "$GAME_DIR" && exec "$GAME_BIN") >>"$E2E_WORK/game.log" 2>&1 &
-    fi
-    E2E_GAME_PID=$!
-    E2E_GAME_PIDS+=("$E2E_GAME_PID")
-    GAME_WIN=$(wait_window_of "$E2E_GAME_PID" "$MAIN_TITLE" 20) ||
-        fail "the main window did not appear"
-    focus_window "$GAME_WIN"
-    note "main window $GAME_WIN"
-}
-
-# use_game PID WINDOW: the helpers drive this game from now on.
-use_game() {
-    E2E_GAME_PID=$1
-    GAME_WIN=$2
-}
-
-game_alive() {
-    [[ -n $E2E_GAME_PID ]] || return 1
-    # The state is read from /proc: a zombie, or a process reaped between two looks (its stat
-    # file gone), has ended.
-    local state
-    state=$(awk '{print $3}' "/proc/$E2E_GAME_PID/stat" 2>/dev/null) || return 1
-    [[ -n $state && $state != Z && $state != X ]]
-}
-
-# wait_window REGEX SECONDS: prints the id of the first visible window whose title matches.
-wait_window() {
-    local id
-    id=$(timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) ||
-        true
-    [[ -n $id ]] || return 1
-    echo "$id"
-}
-
-# wait_window_of PID REGEX SECONDS: as wait_window, among the windows of one process.
-wait_window_of() {
-    local id
-    id=$(timeout "$3" xdotool search --sync --onlyvisible --all --pid "$1" --name "$2" 2>/dev/null |
-        head -n 1) || true
-    [[ -n $id ]] || return 1
-    echo "$id"
-}
-
 # wait_window_gone REGEX SECONDS
 wait_window_gone() {
     local deadline=$((SECONDS + $2))
@@ -365,11 +279,6 @@ wait_window_gone() {
         ((SECONDS < deadline)) || return 1
         sleep 0.05
     done
-}
-
-# focus_window ID: gives the window the X input focus, which Qt takes as its activation.
-focus_window() {
-    timeout 10 xdotool windowfocus --sync "$1" || fail "could not focus window $1"
 }
 
 # click ID X Y: a left click at a point of the window's client area.
@@ -390,7 +299,7 @@ wait_game_exit() {
             GAME_CPU_MS=$cpu GAME_BUSY_MS=$busy
         ((SECONDS < deadline)) || fail "the game was still running after $1 s"
         if [[ ${2:-} == no-box ]] &&
-            box=$(xdotool search --onlyvisible --all --pid "$E2E_GAME_PID" --name "$BOX_TITLE" \
+            box=$(xdotool search --onlyvisible --all --pid "$GAME_PID" --name "$BOX_TITLE" \
                 2>/dev/null | head -n 1) && [[ -n $box ]]; then
             # With E2E_SHOT_DIR set, the box is kept there for its text.
             if [[ -n ${E2E_SHOT_DIR:-} ]]; then
@@ -403,15 +312,15 @@ wait_game_exit() {
         sleep 0.05
     done
     GAME_STATUS=0
-    wait "$E2E_GAME_PID" || GAME_STATUS=$?
-    E2E_GAME_PID=
+    wait "$GAME_PID" || GAME_STATUS=$?
+    GAME_PID=
 }
 
 # open_closing_window: "Kilépés" in the driven game; sets CLOSING_WIN, activated.
 open_closing_window() {
     activate_window "$GAME_WIN"
     click "$GAME_WIN" $KILEPES_X $KILEPES_Y
-    CLOSING_WIN=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
+    CLOSING_WIN=$(wait_window_of "$GAME_PID" "$TOPLIST_TITLE" 10) ||
         fail "Kilépés did not open the closing window"
     wait_active "$CLOSING_WIN" 10 || fail "the closing window did not become active"
 }
@@ -426,8 +335,8 @@ save_and_end() {
 
 # expect_file BYTES WHAT: the list file of GAME_DIR holds exactly the bytes (printf's escapes).
 expect_file() {
-    printf "$1" >"$E2E_WORK/expected.pont"
-    cmp "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
+    printf "$1" >"$TEST_WORK/expected.pont"
+    cmp "$TEST_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
         od -c "$GAME_DIR/vurmalo.pont" >&2
         fail "$2"
     }
@@ -452,17 +361,6 @@ region_colours() {
 # region_is FILE X Y W H COLOUR: true when every pixel of the rectangle has the colour.
 region_is() {
     [[ $(region_colours "$1" "$2" "$3" "$4" "$5") == "$6" ]]
-}
-
-# retry SECONDS COMMAND...: runs the command until it succeeds or the time is up.
-retry() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        game_alive || fail "the game ended unexpectedly"
-        sleep 0.1
-    done
 }
 
 # The game's colours.
@@ -516,7 +414,7 @@ lose_round() {
     for letter in Q U X 0 1 2 3 4; do
         guess "$letter"
     done
-    box=$(wait_window_of "$E2E_GAME_PID" "$BOX_TITLE" 10) || fail "no box after the lost round"
+    box=$(wait_window_of "$GAME_PID" "$BOX_TITLE" 10) || fail "no box after the lost round"
     focus_window "$box"
     xdotool key Return
     retry 10 box_gone "$box" || fail "the lost round's box did not close"
@@ -560,14 +458,14 @@ retry_passwd() {
     local try status
     for try in {1..40}; do
         status=0
-        "$@" 2>"$E2E_WORK/passwd.log" || status=$?
-        if ((status == 0)) || ! grep -q 'lock' "$E2E_WORK/passwd.log"; then
-            cat "$E2E_WORK/passwd.log" >&2
+        "$@" 2>"$TEST_WORK/passwd.log" || status=$?
+        if ((status == 0)) || ! grep -q 'lock' "$TEST_WORK/passwd.log"; then
+            cat "$TEST_WORK/passwd.log" >&2
             return "$status"
         fi
         sleep 0.25
     done
-    cat "$E2E_WORK/passwd.log" >&2
+    cat "$TEST_WORK/passwd.log" >&2
     return 1
 }
 
@@ -583,12 +481,12 @@ make_group() {
 # work folder (no password, no login shell). Its games see the test's X server, which takes any
 # local client: the private server runs without access control.
 make_account() {
-    local name=$1-$$ home=$E2E_WORK/home/$1
+    local name=$1-$$ home=$TEST_WORK/home/$1
     local groups=()
     [[ $# -lt 2 ]] || groups=(--groups "$(group "$2")")
     # Other accounts must pass through the work folder to their homes and game folders.
-    chmod 0711 "$E2E_WORK"
-    mkdir -p "$E2E_WORK/home"
+    chmod 0711 "$TEST_WORK"
+    mkdir -p "$TEST_WORK/home"
     retry_passwd useradd --system --user-group --no-create-home --home-dir "$home" \
         --shell /usr/sbin/nologin "${groups[@]}" "$name" || fail "useradd $name failed"
     E2E_ACCOUNTS[$1]=$name
@@ -617,7 +515,7 @@ remove_accounts() {
 exec_as_account() {
     local name home
     name=$(account "$1")
-    home=$E2E_WORK/home/$1
+    home=$TEST_WORK/home/$1
     shift
     umask 022
     HOME=$home XDG_RUNTIME_DIR=$home/runtime USER=$name LOGNAME=$name \
@@ -632,30 +530,14 @@ as_account() {
 # game_cpu_ms: the processor time the driven game has used so far, in milliseconds.
 game_cpu_ms() {
     awk -v tick="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print int(($12 + $13) * 1000 / tick) }' \
-        "/proc/$E2E_GAME_PID/stat"
+        "/proc/$GAME_PID/stat"
 }
 
 # game_busy_ms: how long the main thread of the driven game has wanted a processor so far, in
 # milliseconds: the time it ran and the time it waited in the run queue. A thread that spins is
 # busy all the time even where others keep the processors; one that sleeps between its tries is not.
 game_busy_ms() {
-    awk '{ print int(($1 + $2) / 1000000) }' "/proc/$E2E_GAME_PID/schedstat"
-}
-
-# wait_game_idle SECONDS: true once the main thread of the driven game waits for events (in poll)
-# at three looks in a row, 50 ms apart: the work of the events before is done.
-wait_game_idle() {
-    local deadline=$((SECONDS + $1)) seen=0
-    while ((seen < 3)); do
-        ((SECONDS < deadline)) || return 1
-        game_alive || fail "the game ended unexpectedly"
-        if [[ $(cat "/proc/$E2E_GAME_PID/wchan" 2>/dev/null) == *poll* ]]; then
-            seen=$((seen + 1))
-        else
-            seen=0
-        fi
-        sleep 0.05
-    done
+    awk '{ print int(($1 + $2) / 1000000) }' "/proc/$GAME_PID/schedstat"
 }
 
 # elapsed_ms START: the milliseconds since START, a value of EPOCHREALTIME.

@@ -40,7 +40,7 @@ note "round lost"
 focus_window "$GAME_WIN"
 click "$GAME_WIN" $KILEPES_X $KILEPES_Y
 focus_window "$closing"
-sleep 0.5
+wait_game_idle 10 || fail "the closing window did not settle after the list was read anew"
 
 # Into box 2 (txtTopNev2 at 40,80, 201x26), at the end of the name: a quote, a letter and ő are
 # refused; seven characters deleted leave 14, and of ő and a quote typed then only ő goes in.
@@ -58,8 +58,8 @@ wait_game_exit 15
 note "the game ended"
 
 printf '"Anna","75","Egy nagyon hos\xf5","0","Cili","-1","Dani","-2","Zo\xe9","-3"\r\n' \
-    >"$E2E_WORK/expected.pont"
-cmp "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
+    >"$TEST_WORK/expected.pont"
+cmp "$TEST_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
     od -c "$GAME_DIR/vurmalo.pont" >&2
     fail "the saved list is not the expected bytes"
 }

@@ -7,12 +7,12 @@ e2e_begin "$@"
 
 # A list low enough for -3 to take place 4: the old place 4 moves down, the old place 5 drops.
 printf '"Anna","75","B\xe9la","50","Cili","30","Dani","-5","Emil","-10"\r\n' >"$GAME_DIR/vurmalo.pont"
-cp "$GAME_DIR/vurmalo.pont" "$E2E_WORK/before.pont"
+cp "$GAME_DIR/vurmalo.pont" "$TEST_WORK/before.pont"
 
 use_hungarian_keyboard
 start_game
-cmp "$E2E_WORK/before.pont" "$GAME_DIR/vurmalo.pont" || fail "the start changed an existing file"
-shot=$E2E_WORK/shot.png
+cmp "$TEST_WORK/before.pont" "$GAME_DIR/vurmalo.pont" || fail "the start changed an existing file"
+shot=$TEST_WORK/shot.png
 screenshot "$GAME_WIN" "$shot"
 read -r x0 y0 < <(picture_origin "$shot") || fail "the inside of the picture was not found"
 
@@ -71,8 +71,8 @@ wait_game_exit 15
 note "the game ended"
 
 printf '"Anna","75","B\xe9la","50","Cili","30","P\xf5\xfb Kov\xe1cs \xd6d\xf6n","-3","Dani","-5"\r\n' \
-    >"$E2E_WORK/expected.pont"
-cmp "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
+    >"$TEST_WORK/expected.pont"
+cmp "$TEST_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
     od -c "$GAME_DIR/vurmalo.pont" >&2
     fail "the saved list is not the expected bytes"
 }

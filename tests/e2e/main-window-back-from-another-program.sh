@@ -15,16 +15,16 @@ start_openbox
 start_other_application
 start_game
 activate_window "$GAME_WIN"
-shot=$E2E_WORK/shot.png
+shot=$TEST_WORK/shot.png
 
 # How the category box looks with "Hardware" in it.
 select_category Hardware
 screenshot "$GAME_WIN" "$shot"
-convert "$shot" -crop "${MUFAJ_W}x${MUFAJ_H}+$MUFAJ_X+$MUFAJ_Y" +repage "$E2E_WORK/hardware.png"
+convert "$shot" -crop "${MUFAJ_W}x${MUFAJ_H}+$MUFAJ_X+$MUFAJ_Y" +repage "$TEST_WORK/hardware.png"
 shows_hardware() {
     screenshot "$GAME_WIN" "$shot"
-    convert "$shot" -crop "${MUFAJ_W}x${MUFAJ_H}+$MUFAJ_X+$MUFAJ_Y" +repage "$E2E_WORK/now.png"
-    [[ $(compare -metric AE "$E2E_WORK/hardware.png" "$E2E_WORK/now.png" null: 2>&1) == 0 ]]
+    convert "$shot" -crop "${MUFAJ_W}x${MUFAJ_H}+$MUFAJ_X+$MUFAJ_Y" +repage "$TEST_WORK/now.png"
+    [[ $(compare -metric AE "$TEST_WORK/hardware.png" "$TEST_WORK/now.png" null: 2>&1) == 0 ]]
 }
 # "Minden" draws from every category but "Hardware".
 minden_puzzle() {

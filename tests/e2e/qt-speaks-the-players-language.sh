@@ -7,7 +7,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
 readonly PLAYED='"Anna","88","Peti","61","Vexo","50","","-3","Vexo","15"'
-readonly DEFAULT_FORM=$'"Vexo",75,"Vexo",50,"Vexo",30,"Vexo",15,"Vexo",5\r\n'
 # The viewer's "Törlés" button at 56,240 105x25.
 readonly RESET_X=108 RESET_Y=252
 # The full-solution box txtMegfejtes at 8,368 369x25; its text starts at the left, the cursor
@@ -18,13 +17,13 @@ readonly WHITE=255,255,255
 
 # stop_game: ends the running game.
 stop_game() {
-    kill -TERM "$E2E_GAME_PID"
+    kill -TERM "$GAME_PID"
     wait_game_exit 15
 }
 
 # The number of the game's windows on the screen; a context menu is one of them.
 game_windows() {
-    xdotool search --onlyvisible --pid "$E2E_GAME_PID" 2>/dev/null | wc -l
+    xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l
 }
 
 menu_shown() {
@@ -40,8 +39,8 @@ question_shown() {
 }
 
 solution_box_empty() {
-    screenshot "$GAME_WIN" "$E2E_WORK/main.png"
-    region_is "$E2E_WORK/main.png" "${SOLUTION_TEXT_AREA[@]}" "$WHITE"
+    screenshot "$GAME_WIN" "$TEST_WORK/main.png"
+    region_is "$TEST_WORK/main.png" "${SOLUTION_TEXT_AREA[@]}" "$WHITE"
 }
 
 solution_box_has_text() {
@@ -64,7 +63,7 @@ check_language() {
     xdotool mousemove --window "$GAME_WIN" $SOLUTION_X $SOLUTION_Y click 3
     retry 10 menu_shown || fail "no context menu after a right click"
     xdotool key "$foreign_cut"
-    sleep 1
+    wait_game_idle 10 || fail "the game did not settle after '$foreign_cut'"
     menu_shown || fail "'$foreign_cut' closed the context menu under LANG=$lang"
     xdotool key "$cut"
     retry 10 solution_box_empty || fail "'$cut' did not cut the text under LANG=$lang"
@@ -80,7 +79,7 @@ check_language() {
     question=$(wait_window "$BOX_TITLE" 10) || fail "no reset question"
     focus_window "$question"
     xdotool key "alt+$foreign_yes"
-    sleep 1
+    wait_game_idle 10 || fail "the game did not settle after Alt+$foreign_yes"
     question_shown || fail "Alt+$foreign_yes answered the question under LANG=$lang"
     [[ $(<"$GAME_DIR/vurmalo.pont") == "$PLAYED"$'\r' ]] ||
         fail "the list changed before the question was answered"
@@ -93,8 +92,8 @@ check_language() {
     note "the reset question answered Alt+$yes, not Alt+$foreign_yes"
 
     stop_game
-    if grep -qi 'translat\|locale' "$E2E_WORK/game.log"; then
-        fail "the game spoke of translations or the locale: $(cat "$E2E_WORK/game.log")"
+    if grep -qi 'translat\|locale' "$TEST_WORK/game.log"; then
+        fail "the game spoke of translations or the locale: $(cat "$TEST_WORK/game.log")"
     fi
 }
 
@@ -102,10 +101,10 @@ check_language() {
 # localedef (from the locales package) and found through LOCPATH, whatever the system has
 # generated: without it the C library refuses hu_HU.UTF-8, and Qt 6.8 says so.
 command -v localedef >/dev/null || fail "missing tool: localedef"
-mkdir "$E2E_WORK/locale"
-localedef -i hu_HU -f UTF-8 "$E2E_WORK/locale/hu_HU.UTF-8" >"$E2E_WORK/localedef.log" 2>&1 ||
-    fail "localedef could not make hu_HU.UTF-8: $(cat "$E2E_WORK/localedef.log")"
-export LOCPATH=$E2E_WORK/locale
+mkdir "$TEST_WORK/locale"
+localedef -i hu_HU -f UTF-8 "$TEST_WORK/locale/hu_HU.UTF-8" >"$TEST_WORK/localedef.log" 2>&1 ||
+    fail "localedef could not make hu_HU.UTF-8: $(cat "$TEST_WORK/localedef.log")"
+export LOCPATH=$TEST_WORK/locale
 unset LC_ALL LC_MESSAGES LANGUAGE
 check_language hu_HU.UTF-8 k t i y
 # The C locale in its UTF-8 form: Qt 6.8 warns under the plain one, which is not UTF-8.

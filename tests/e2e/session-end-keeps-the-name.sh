@@ -20,19 +20,19 @@ readonly SAVED='"Anna","30","B\xe9la","25","Csaba","5","Zs\xf3fi","","D\xf3ra","
 # start_session_manager: a session manager of its own for the next game; sets SM_LOG and exports
 # SESSION_MANAGER.
 start_session_manager() {
-    SM_LOG=$E2E_WORK/session-manager-$1.log
-    rm -f "$E2E_WORK/ready"
-    "$session_manager" "$E2E_WORK/ready" >"$SM_LOG" 2>&1 &
+    SM_LOG=$TEST_WORK/session-manager-$1.log
+    rm -f "$TEST_WORK/ready"
+    "$session_manager" "$TEST_WORK/ready" >"$SM_LOG" 2>&1 &
     SM_PID=$!
     E2E_HELPER_PIDS+=("$SM_PID")
-    retry_file() { [[ -s $E2E_WORK/ready ]]; }
+    retry_file() { [[ -s $TEST_WORK/ready ]]; }
     local deadline=$((SECONDS + 10))
     until retry_file; do
         ((SECONDS < deadline)) || fail "the session manager did not start: $(cat "$SM_LOG")"
         sleep 0.05
     done
     export SESSION_MANAGER
-    SESSION_MANAGER=$(cat "$E2E_WORK/ready")
+    SESSION_MANAGER=$(cat "$TEST_WORK/ready")
 }
 
 # wait_for_log LINE: waits until the session manager has logged the line.
@@ -58,17 +58,19 @@ end_session_by_manager() {
 type_name_in_closing_window() {
     click "$GAME_WIN" $KILEPES_X $KILEPES_Y
     local closing
-    closing=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
+    closing=$(wait_window_of "$GAME_PID" "$TOPLIST_TITLE" 10) ||
         fail "Kilépés did not open the closing window"
     focus_window "$closing"
     xdotool key --delay 40 Z s oacute f i
+    # The session ends only once the game has every key: it waits for events again.
+    wait_game_idle 10 || fail "the game did not settle after the typed name"
 }
 
 expect_ended_with_list() {
     wait_game_exit 15
     [[ $GAME_STATUS == 0 ]] || fail "$1: the game ended with status $GAME_STATUS"
-    printf "$2" >"$E2E_WORK/expected.pont"
-    cmp "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
+    printf "$2" >"$TEST_WORK/expected.pont"
+    cmp "$TEST_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
         od -c "$GAME_DIR/vurmalo.pont" >&2
         fail "$1: the list is not the expected bytes"
     }
@@ -83,7 +85,7 @@ for how in manager TERM HUP; do
     if [[ $how == manager ]]; then
         end_session_by_manager
     else
-        kill -"$how" "$E2E_GAME_PID"
+        kill -"$how" "$GAME_PID"
     fi
     expect_ended_with_list "$how with the name typed" "$SAVED"
 done
@@ -95,7 +97,7 @@ for how in manager TERM; do
     if [[ $how == manager ]]; then
         end_session_by_manager
     else
-        kill -"$how" "$E2E_GAME_PID"
+        kill -"$how" "$GAME_PID"
     fi
     expect_ended_with_list "$how in mid-game" "$LIST"
 done
@@ -119,16 +121,17 @@ cancelled_logout() {
     activate_window "$GAME_WIN"
     lose_round
     click "$GAME_WIN" $KILEPES_X $KILEPES_Y
-    closing=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
+    closing=$(wait_window_of "$GAME_PID" "$TOPLIST_TITLE" 10) ||
         fail "$way: Kilépés did not open the closing window"
     wait_active "$closing" 10 || fail "$way: the closing window did not become active"
     xdotool key --delay 40 shift+odiaeresis d odiaeresis n
+    wait_game_idle 10 || fail "$way: the game did not settle after the typed name"
     grep -q '^registered ' "$SM_LOG" || fail "$way: the game did not register: $(cat "$SM_LOG")"
     kill -USR2 "$SM_PID"
     wait_for_log 'save done, success yes'
     wait_for_log 'shutdown cancelled sent'
-    printf "$WITH_ODON" >"$E2E_WORK/expected.pont"
-    cmp -s "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
+    printf "$WITH_ODON" >"$TEST_WORK/expected.pont"
+    cmp -s "$TEST_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" || {
         od -c "$GAME_DIR/vurmalo.pont" >&2
         fail "$way: the save request did not save the row of Ödön"
     }
@@ -147,11 +150,11 @@ cancelled_logout() {
             wait_window_gone "$TOPLIST_TITLE" 10 ||
                 fail "the window manager's close did not close the closing window"
             game_alive || fail "the game ended with the closing window's close"
-            cmp -s "$E2E_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" ||
+            cmp -s "$TEST_WORK/expected.pont" "$GAME_DIR/vurmalo.pont" ||
                 fail "the closing window's close changed the list"
             activate_window "$GAME_WIN"
             click "$GAME_WIN" $KILEPES_X $KILEPES_Y
-            closing=$(wait_window_of "$E2E_GAME_PID" "$TOPLIST_TITLE" 10) ||
+            closing=$(wait_window_of "$GAME_PID" "$TOPLIST_TITLE" 10) ||
                 fail "Kilépés did not open the closing window again"
             wait_active "$closing" 10 || fail "the new closing window did not become active"
             note "the closing window closed by the window manager and opened again"

@@ -8,8 +8,8 @@ e2e_begin "$@"
 start_openbox
 
 mkdir "$GAME_DIR/vurmalo.pont"
-(cd "$GAME_DIR" && exec "$GAME_BIN") >"$E2E_WORK/game.log" 2>&1 &
-E2E_GAME_PID=$!
+(cd "$GAME_DIR" && exec "$GAME_BIN") >"$TEST_WORK/game.log" 2>&1 &
+GAME_PID=$!
 box=$(wait_window "$BOX_TITLE" 20) || fail "no error box appeared"
 note "error box $box"
 

@@ -7,8 +7,8 @@ e2e_begin "$@"
 start_game
 
 # The load sequence ran before the window was shown, so the file is complete by now.
-expected=$E2E_WORK/expected.pont
-printf '"Vexo",75,"Vexo",50,"Vexo",30,"Vexo",15,"Vexo",5\r\n' >"$expected"
+expected=$TEST_WORK/expected.pont
+printf '%s' "$DEFAULT_FORM" >"$expected"
 cmp "$expected" "$GAME_DIR/vurmalo.pont" || fail "vurmalo.pont is not the default list"
 [[ $(ls -A "$GAME_DIR") == vurmalo.pont ]] || fail "other files appeared: $(ls -A "$GAME_DIR")"
 note "default top list written, 50 bytes"
@@ -18,7 +18,7 @@ width=$(sed -n 's/^ *Width: //p' <<<"$geometry")
 height=$(sed -n 's/^ *Height: //p' <<<"$geometry")
 [[ $width == 495 && $height == 435 ]] || fail "main window is ${width}x$height, not 495x435"
 
-shot=$E2E_WORK/start.png
+shot=$TEST_WORK/start.png
 painted() {
     screenshot "$GAME_WIN" "$shot"
     [[ $(pixel "$shot" 3 3) == "$TEAL" && $(pixel "$shot" 100 100) == "$YELLOW" ]]

@@ -16,7 +16,6 @@ make_group players
 make_account anna players
 make_account bela players
 
-readonly DEFAULT='"Vexo",75,"Vexo",50,"Vexo",30,"Vexo",15,"Vexo",5\r\n'
 # The room's list, edited by hand in place (the file keeps its owner, group and mode). The total
 # box is empty until a round ends, which counts as 0: each name takes place 3.
 readonly ROOM='"Anna","30","B\xe9la","25","D\xf3ra","-5","Ede","-10","Feri","-20"\r\n'
@@ -46,13 +45,13 @@ save_name() {
 }
 
 for mode in 2775 0775; do
-    GAME_DIR=$E2E_WORK/room-$mode
+    GAME_DIR=$TEST_WORK/room-$mode
     mkdir "$GAME_DIR"
     chown "root:$(group players)" "$GAME_DIR"
     chmod "$mode" "$GAME_DIR"
 
     start_game anna
-    expect_file "$DEFAULT" "$mode: anna's game did not make the default list"
+    expect_file "$DEFAULT_FORM" "$mode: anna's game did not make the default list"
     expect_shared anna "$mode: the list anna's game made"
     printf "$ROOM" >"$GAME_DIR/vurmalo.pont"
     save_name anna shift+Aacute d aacute m

@@ -13,9 +13,9 @@ start_openbox
 start_two_games() {
     printf "$1" >"$GAME_DIR/vurmalo.pont"
     start_game
-    a_pid=$E2E_GAME_PID a_win=$GAME_WIN
+    a_pid=$GAME_PID a_win=$GAME_WIN
     start_game
-    b_pid=$E2E_GAME_PID b_win=$GAME_WIN
+    b_pid=$GAME_PID b_win=$GAME_WIN
 }
 
 # 1. Both save. B (total 0, no round played) takes place 4 of the list it read; A then loses a

@@ -10,8 +10,8 @@ start_weston
 
 # A Wayland session as a desktop announces it; no platform chosen.
 (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$WESTON_SOCKET" \
-    DISPLAY="$XWAYLAND_DISPLAY" XDG_SESSION_TYPE=wayland "$GAME_BIN") >"$E2E_WORK/game.log" 2>&1 &
-E2E_GAME_PID=$!
+    DISPLAY="$XWAYLAND_DISPLAY" XDG_SESSION_TYPE=wayland "$GAME_BIN") >"$TEST_WORK/game.log" 2>&1 &
+GAME_PID=$!
 read -r role left top right bottom < <(wait_weston_window 'Vurmalo V1.1' 30) ||
     fail "the main window did not appear in weston"
 note "main window in weston: $role, client area $left,$top to $right,$bottom"
@@ -23,7 +23,7 @@ DISPLAY=$XWAYLAND_DISPLAY xdotool search --name "$MAIN_TITLE" >/dev/null ||
 # in the middle. Qt centres the window before the window manager has framed it, and Weston's
 # frame then moves it a little: across by at most 8 pixels, downwards by at most the height of
 # the title bar it adds.
-shot=$E2E_WORK/shot.png
+shot=$TEST_WORK/shot.png
 teal_area() {
     screenshot "$WESTON_WIN" "$shot"
     teal=$(convert "$shot" -fill black +opaque "rgb($TEAL)" -fill white -opaque "rgb($TEAL)" \
@@ -60,8 +60,8 @@ while [[ -n $(weston_window 'Vurmalo V1.1') ]]; do
     sleep 0.2
 done
 (cd "$GAME_DIR" && exec env -u QT_QPA_PLATFORM -u DISPLAY WAYLAND_DISPLAY="$WESTON_SOCKET" \
-    XDG_SESSION_TYPE=wayland "$GAME_BIN") >"$E2E_WORK/game.log" 2>&1 &
-E2E_GAME_PID=$!
+    XDG_SESSION_TYPE=wayland "$GAME_BIN") >"$TEST_WORK/game.log" 2>&1 &
+GAME_PID=$!
 read -r role _ < <(wait_weston_window 'Vurmalo V1.1' 30) ||
     fail "without an X server the main window did not appear in weston"
 [[ $role == xdg_toplevel ]] || fail "without an X server the main window is a $role"

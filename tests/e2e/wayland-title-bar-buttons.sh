@@ -8,14 +8,14 @@
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 start_weston
-shot=$E2E_WORK/shot.png
-printf '"Vexo",75,"Vexo",50,"Vexo",30,"Vexo",15,"Vexo",5\r\n' >"$GAME_DIR/vurmalo.pont"
-cp "$GAME_DIR/vurmalo.pont" "$E2E_WORK/before.pont"
+shot=$TEST_WORK/shot.png
+printf '%s' "$DEFAULT_FORM" >"$GAME_DIR/vurmalo.pont"
+cp "$GAME_DIR/vurmalo.pont" "$TEST_WORK/before.pont"
 
 start_wayland_game() {
     (cd "$GAME_DIR" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET" \
-        DISPLAY="$XWAYLAND_DISPLAY" "$GAME_BIN") >"$E2E_WORK/game.log" 2>&1 &
-    E2E_GAME_PID=$!
+        DISPLAY="$XWAYLAND_DISPLAY" "$GAME_BIN") >"$TEST_WORK/game.log" 2>&1 &
+    GAME_PID=$!
     local role
     read -r role _ < <(wait_weston_window 'Vurmalo V1.1' 30) ||
         fail "the main window did not appear in weston"
@@ -52,10 +52,10 @@ find_buttons() {
     BUTTONS_Y=$(((first + last) / 2))
 }
 
-# still_running WHAT: the game must survive the click for a while.
+# still_running WHAT: the game must survive the click: it has handled it and waits for events.
 still_running() {
-    sleep 1
-    game_alive || fail "the game ended after $1: $(tail -n 3 "$E2E_WORK/game.log")"
+    game_alive || fail "the game ended after $1: $(tail -n 3 "$TEST_WORK/game.log")"
+    wait_game_idle 10 || fail "the game did not settle after $1"
 }
 
 # maximise_and_back TITLE WIDTH HEIGHT: the window grows to fill the desktop and goes back to
@@ -108,14 +108,14 @@ for window in "$INFO_X $INFO_Y Információ 404 272" "$TOPLIST_X $TOPLIST_Y Top%
     open_from_main "$x" "$y" "$title"
     gone_after minimise "$title"
 done
-cmp "$E2E_WORK/before.pont" "$GAME_DIR/vurmalo.pont" || fail "closing the windows wrote the file"
+cmp "$TEST_WORK/before.pont" "$GAME_DIR/vurmalo.pont" || fail "closing the windows wrote the file"
 # A click on the gallows picture makes the main window active again, its title bar drawn so.
 client_area 'Vurmalo V1.1' || fail "the main window is not shown"
 press $((LEFT + 30)) $((TOP + 30))
 gone_after minimise 'Vurmalo V1.1'
-kill "$E2E_GAME_PID"
-wait "$E2E_GAME_PID" 2>/dev/null || true
-E2E_GAME_PID=
+kill "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null || true
+GAME_PID=
 
 # The main window's close button, no other window open: the game ends as designed.
 start_wayland_game

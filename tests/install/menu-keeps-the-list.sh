@@ -47,8 +47,8 @@ entry=/usr/share/applications/vurmalo.desktop
 [[ ! -e $shared && ! -L $shared ]] ||
     fail "$shared exists already: this test would change the machine's shared list"
 
-E2E_WORK=$(mktemp -d -t vurmalo-menu.XXXXXX)
-work=$E2E_WORK
+TEST_WORK=$(mktemp -d -t vurmalo-menu.XXXXXX)
+work=$TEST_WORK
 # The accounts reach their home folders and runtime folders inside the work folder.
 chmod 711 "$work"
 mkdir -m 755 "$work/homes" "$work/run"
@@ -62,17 +62,17 @@ SHARED_MADE=0
 # menu_cleanup: the games end, then the accounts, the shared folder and the package go.
 menu_cleanup() {
     local status=$? pid account deadline
-    for pid in "${E2E_GAME_PIDS[@]}"; do
+    for pid in "${GAME_PIDS[@]}"; do
         kill -TERM "$pid" 2>/dev/null || true
     done
     deadline=$((SECONDS + 10))
-    for pid in "${E2E_GAME_PIDS[@]}"; do
+    for pid in "${GAME_PIDS[@]}"; do
         while [[ -e /proc/$pid ]] && ((SECONDS < deadline)); do
             sleep 0.1
         done
         kill -KILL "$pid" 2>/dev/null || true
     done
-    E2E_GAME_PIDS=()
+    GAME_PIDS=()
     for account in "${ACCOUNTS[@]}"; do
         userdel "$account" || status=1
     done
@@ -119,7 +119,7 @@ as() {
 # The lists of the test, Windows-1250 and CR LF: the default list the game makes, the same saved
 # by the closing window, a list an earlier version left (scores a total of 0 ranks into), and that
 # list with the entries the players save into it.
-printf '"Vexo",75,"Vexo",50,"Vexo",30,"Vexo",15,"Vexo",5\r\n' >"$work/default.pont"
+printf '%s' "$DEFAULT_FORM" >"$work/default.pont"
 printf '"Vexo","75","Vexo","50","Vexo","30","Vexo","15","Vexo","5"\r\n' >"$work/saved.pont"
 printf '"Anna","30","B\xe9la","25","Csaba","5","D\xf3ra","-5","Ede","-10"\r\n' >"$work/old.pont"
 for name in Aladar Bori Cili; do
@@ -148,7 +148,7 @@ home_snapshot() {
 
 # menu_start PLAYER [DATA-HOME]: starts the game as the player through the installed desktop
 # entry, in the home folder, with XDG_DATA_HOME unset or set, the way a desktop's menu does.
-# Sets E2E_GAME_PID and GAME_WIN, activated.
+# Sets GAME_PID and GAME_WIN, activated.
 menu_start() {
     local player=$1 account home known deadline window
     account=$(account_of "$player")
@@ -170,25 +170,25 @@ menu_start() {
             grep -qx -- "$window" <<<"$known" || GAME_WIN=$window
         done
     done
-    E2E_GAME_PID=$(xdotool getwindowpid "$GAME_WIN")
-    E2E_GAME_PIDS+=("$E2E_GAME_PID")
-    [[ $(stat -c %U "/proc/$E2E_GAME_PID") == "$account" ]] ||
-        fail "the new main window belongs to $(stat -c %U "/proc/$E2E_GAME_PID"), not $account"
+    GAME_PID=$(xdotool getwindowpid "$GAME_WIN")
+    GAME_PIDS+=("$GAME_PID")
+    [[ $(stat -c %U "/proc/$GAME_PID") == "$account" ]] ||
+        fail "the new main window belongs to $(stat -c %U "/proc/$GAME_PID"), not $account"
     activate_window "$GAME_WIN"
 }
 
 # expect_folder FOLDER: the driven game runs in the folder.
 expect_folder() {
     local folder
-    folder=$(readlink "/proc/$E2E_GAME_PID/cwd")
+    folder=$(readlink "/proc/$GAME_PID/cwd")
     [[ $folder == "$(realpath -- "$1")" ]] || fail "the game runs in '$folder', not in '$1'"
 }
 
 # wait_gone SECONDS: waits for the driven game to end; it is not this script's child.
 wait_gone() {
     local deadline=$((SECONDS + $1))
-    while [[ -e /proc/$E2E_GAME_PID ]]; do
-        if wait_window_of "$E2E_GAME_PID" "$BOX_TITLE" 0.1 >/dev/null; then
+    while [[ -e /proc/$GAME_PID ]]; do
+        if wait_window_of "$GAME_PID" "$BOX_TITLE" 0.1 >/dev/null; then
             fail "the game shows a message box instead of ending: its save failed"
         fi
         ((SECONDS < deadline)) || fail "the game was still running after $1 s"
@@ -208,7 +208,7 @@ save_name_and_end() {
 
 # end_game: the driven game ends on SIGTERM, with no closing window open, without saving.
 end_game() {
-    kill -TERM "$E2E_GAME_PID"
+    kill -TERM "$GAME_PID"
     wait_gone 10
 }
 
@@ -295,7 +295,7 @@ note "made $shared: $(stat -c '%A %U:%G' "$shared")"
 before=$(home_snapshot a)
 a_ls_before=$(ls -A "$a_home")
 menu_start a
-a_pid=$E2E_GAME_PID a_win=$GAME_WIN
+a_pid=$GAME_PID a_win=$GAME_WIN
 expect_folder "$shared"
 expect_list "$shared/vurmalo.pont" "$work/default.pont" "a's game in the shared folder"
 as a cp -- "$work/old.pont" "$shared/vurmalo.pont"

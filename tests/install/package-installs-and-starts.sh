@@ -22,8 +22,8 @@ for tool in dpkg dpkg-deb dpkg-parsechangelog lintian Xvfb xdotool convert compa
     command -v "$tool" >/dev/null || fail "missing tool: $tool"
 done
 
-E2E_WORK=$(mktemp -d -t vurmalo-package.XXXXXX)
-work=$E2E_WORK
+TEST_WORK=$(mktemp -d -t vurmalo-package.XXXXXX)
+work=$TEST_WORK
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
 
@@ -175,7 +175,7 @@ start_xvfb
 game_dir=$work/game
 mkdir "$game_dir"
 (cd "$game_dir" && exec "$program") >"$work/game.log" 2>&1 &
-E2E_GAME_PID=$!
+GAME_PID=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vurmalo V1\.1$' 2>/dev/null |
     head -n 1) || true
@@ -183,7 +183,7 @@ if [[ -z $window ]]; then
     cat "$work/game.log" >&2
     fail "the main window 'Vurmalo V1.1' of $program did not map"
 fi
-[[ $(xdotool getwindowpid "$window") == "$E2E_GAME_PID" ]] ||
+[[ $(xdotool getwindowpid "$window") == "$GAME_PID" ]] ||
     fail "the main window does not belong to $program"
 note "main window $window of $program mapped"
 
@@ -194,14 +194,14 @@ note "main window $window of $program mapped"
     fail "vurmalo.pont has $(stat -c %s "$game_dir/vurmalo.pont") bytes, not 50"
 note "vurmalo.pont written, 50 bytes"
 
-kill -TERM "$E2E_GAME_PID"
+kill -TERM "$GAME_PID"
 for ((i = 0; i < 100; ++i)); do
     game_alive || break
     sleep 0.1
 done
 game_alive && fail "the program did not end on SIGTERM"
-wait "$E2E_GAME_PID" || true
-E2E_GAME_PID=
+wait "$GAME_PID" || true
+GAME_PID=
 
 if ((!PACKAGE_INSTALLED_HERE)); then
     # CTest counts the test as skipped (SKIP_RETURN_CODE); the summary shows the reason.

@@ -1,6 +1,6 @@
 # Helpers of the package tests: the Debian package built from a build folder, installed into this
 # system with apt and removed again when the test ends, also when it fails. Sourced after
-# ../e2e/lib.sh, once E2E_WORK is set.
+# ../e2e/lib.sh, once TEST_WORK is set.
 
 # build_package CPACK BUILD-DIR VERSION: the package, written into a folder of the test's own so
 # that nothing it builds lands in the build folder where other tests run. Sets DEB.
@@ -9,13 +9,13 @@ build_package() {
     [[ -f $build/CPackConfig.cmake ]] ||
         fail "$build holds no configured build with a package: build it first (./play, or" \
             "cmake --preset play && cmake --build --preset play)"
-    "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$E2E_WORK/out" \
-        >"$E2E_WORK/cpack.log" 2>&1 || { cat "$E2E_WORK/cpack.log" >&2; fail "cpack failed"; }
+    "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$TEST_WORK/out" \
+        >"$TEST_WORK/cpack.log" 2>&1 || { cat "$TEST_WORK/cpack.log" >&2; fail "cpack failed"; }
     local name debs
     name=vurmalo_${version}_$(dpkg --print-architecture).deb
-    debs=$(cd "$E2E_WORK/out" && ls -- *.deb)
+    debs=$(cd "$TEST_WORK/out" && ls -- *.deb)
     [[ $debs == "$name" ]] || fail "expected the one package $name, cpack wrote: $debs"
-    DEB=$E2E_WORK/out/$name
+    DEB=$TEST_WORK/out/$name
     note "built $name, $(stat -c %s "$DEB") bytes"
 }
 
@@ -51,16 +51,16 @@ install_package() {
     ! package_installed || fail "a vurmalo package is installed on this system already" \
         "($(dpkg-query -W -f='${Version}' vurmalo)): this test would replace it; remove it first"
     PACKAGE_INSTALLED_HERE=1
-    apt_get install -y "$DEB" >"$E2E_WORK/install.log" 2>&1 ||
-        { cat "$E2E_WORK/install.log" >&2; fail "apt-get could not install the package"; }
+    apt_get install -y "$DEB" >"$TEST_WORK/install.log" 2>&1 ||
+        { cat "$TEST_WORK/install.log" >&2; fail "apt-get could not install the package"; }
     package_installed || fail "the package is not installed after apt-get install"
     note "installed with apt: $(dpkg-query -W -f='${Package} ${Version}' vurmalo)"
 }
 
 # remove_package: purges the package installed here.
 remove_package() {
-    apt_get purge -y vurmalo >"$E2E_WORK/purge.log" 2>&1 ||
-        { cat "$E2E_WORK/purge.log" >&2; fail "apt-get could not remove the package"; }
+    apt_get purge -y vurmalo >"$TEST_WORK/purge.log" 2>&1 ||
+        { cat "$TEST_WORK/purge.log" >&2; fail "apt-get could not remove the package"; }
     PACKAGE_INSTALLED_HERE=0
     ! package_installed || fail "the package is still installed after apt-get purge"
 }
@@ -70,7 +70,7 @@ remove_package() {
 package_cleanup() {
     local status=${1:-$?}
     if ((PACKAGE_INSTALLED_HERE)); then
-        apt_get purge -y vurmalo >"$E2E_WORK/purge-on-exit.log" 2>&1 || status=1
+        apt_get purge -y vurmalo >"$TEST_WORK/purge-on-exit.log" 2>&1 || status=1
     fi
     e2e_cleanup
     exit "$status"

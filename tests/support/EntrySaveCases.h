@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListOf.h"
+#include "TopListFileBytes.h"
 
 #include "toplist/TopList.h"
 #include "toplist/TopListFormat.h"
@@ -43,8 +44,7 @@ inline void PrintTo(const EntrySaveCase& save, std::ostream* out) {
         listOf({"Ádám", "Vexo", "Vexo", "Vexo", "Vexo"}, {"75", "75", "50", "30", "15"});
     static const TopList high =
         listOf({"Gábor", "Hanna", "Ilona", "Jenő", "Kata"}, {"100", "90", "80", "70", "60"});
-    static const QByteArray defaultForm =
-        "\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5\r\n";
+    static const QByteArray defaultForm = defaultFormBytes;
     static const std::vector<EntrySaveCase> cases{
         {"UnchangedTheEntryAsTheWindowShowsIt", defaultForm, defaultForm, "50", "Bori",
          listOf({"Vexo", "Bori", "Vexo", "Vexo", "Vexo"}, {"75", "50", "50", "30", "15"})},

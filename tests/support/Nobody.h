@@ -27,10 +27,14 @@ struct NobodyIds {
 }
 
 // Gives up root for nobody in this process: no other groups, nobody's group, then nobody's user.
-// False where that cannot be done.
+// False where that cannot be done. With the ids looked up before, it asks the system nothing, as a
+// child between fork and exec must not.
+[[nodiscard]] inline bool becomeNobody(const NobodyIds& ids) {
+    return setgroups(0, nullptr) == 0 && setgid(ids.group) == 0 && setuid(ids.user) == 0;
+}
 [[nodiscard]] inline bool becomeNobody() {
     const std::optional<NobodyIds> ids = nobodyIds();
-    return ids && setgroups(0, nullptr) == 0 && setgid(ids->group) == 0 && setuid(ids->user) == 0;
+    return ids && becomeNobody(*ids);
 }
 
 }  // namespace vurmalo::test

@@ -145,7 +145,10 @@ private slots:
         QSignalSpy clicks(button, &QPushButton::clicked);
         QTest::keyClick(button, static_cast<Qt::Key>(key));
         QTest::keyClick(&window, static_cast<Qt::Key>(key));
-        QTest::qWait(50);
+        // A key that clicked the button at once shows in the count; one that started Qt's
+        // animated click holds the button down until the click comes.
+        QCoreApplication::processEvents();
+        QVERIFY(!button->isDown());
         QVERIFY(window.isVisible());
         QCOMPARE(clicks.count(), 0);
     }

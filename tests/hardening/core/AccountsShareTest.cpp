@@ -53,6 +53,12 @@ constexpr Account carl{"carl", 47303, 47303};
 // How long a child may take before its watchdog ends it: longer than the lock's longest wait.
 constexpr std::chrono::seconds watchdog{30};
 
+// How long a save may take that takes a lock at once: well under the stale time, which a save
+// that watched the lock would take, and far over what a loaded machine adds. A save that watches
+// a lock takes the stale time and may take half as long again.
+constexpr std::chrono::milliseconds atOnce = staleAfter / 2;
+constexpr std::chrono::milliseconds afterWatching = staleAfter + staleAfter / 2;
+
 [[nodiscard]] bool idsAreFree() {
     return getpwuid(anna.uid) == nullptr && getpwuid(bela.uid) == nullptr &&
            getpwuid(carl.uid) == nullptr && getgrgid(players) == nullptr &&
@@ -166,9 +172,8 @@ struct LeftLockCase {
     // Whether bela's save must succeed, and what stands at the lock's name afterwards.
     bool saved;
     bool leftStays;
-    // How long bela may take at most, in seconds: at once, or after watching a lock he may not
-    // read for the stale time.
-    int seconds;
+    // Whether bela takes the lock only after watching, for the stale time, a lock he may not read.
+    bool watched;
 };
 
 // bela meets what another account's game left at the lock's name. Whatever it is, taking the
@@ -177,23 +182,23 @@ struct LeftLockCase {
 TEST_F(AccountsShareTest, WhatAnotherAccountLeftNeverStopsTheSave) {
     const LeftLockCase cases[] = {
         {"sticky folder, anna's dead lock, root's list", 01777, false, 0666,
-         LeftLockCase::Put::DeadLock, 0644, true, true, 1},
+         LeftLockCase::Put::DeadLock, 0644, true, true, false},
         {"sticky folder, anna's dead lock, anna's group list", 01777, true, 0664,
-         LeftLockCase::Put::DeadLock, 0644, true, true, 1},
+         LeftLockCase::Put::DeadLock, 0644, true, true, false},
         {"read-only folder, anna's dead lock", 0555, false, 0666, LeftLockCase::Put::DeadLock, 0644,
-         true, true, 1},
+         true, true, false},
         {"read-only folder, anna's dead lock, a list bela may not write", 0555, false, 0644,
-         LeftLockCase::Put::DeadLock, 0644, false, true, 1},
+         LeftLockCase::Put::DeadLock, 0644, false, true, false},
         {"group folder, anna's dead lock, bela may remove it", 02775, true, 0664,
-         LeftLockCase::Put::DeadLock, 0644, true, false, 1},
+         LeftLockCase::Put::DeadLock, 0644, true, false, false},
         {"group folder, a link that leads nowhere", 02775, true, 0664,
-         LeftLockCase::Put::DanglingLink, 0, true, true, 1},
+         LeftLockCase::Put::DanglingLink, 0, true, true, false},
         {"group folder, a folder of that name", 02775, true, 0664, LeftLockCase::Put::Folder, 0,
-         true, true, 1},
+         true, true, false},
         {"sticky folder, anna's dead lock that bela may not read", 01777, false, 0666,
-         LeftLockCase::Put::DeadLock, 0600, true, true, 12},
+         LeftLockCase::Put::DeadLock, 0600, true, true, true},
         {"group folder, anna's dead lock that bela may not read", 02775, true, 0664,
-         LeftLockCase::Put::DeadLock, 0600, true, false, 12},
+         LeftLockCase::Put::DeadLock, 0600, true, false, true},
     };
     int index = 0;
     for (const LeftLockCase& c : cases) {
@@ -222,7 +227,10 @@ TEST_F(AccountsShareTest, WhatAnotherAccountLeftNeverStopsTheSave) {
             bela, [&dir] { return outcomeOf(TopListaFileKiiras(dir, listWith("Béla", "80"))); });
         ASSERT_FALSE(save.hung) << "bela's save hung";
         ASSERT_TRUE(save.ran);
-        EXPECT_LT(save.took, std::chrono::seconds(c.seconds));
+        EXPECT_LT(save.took, c.watched ? afterWatching : atOnce);
+        if (c.watched) {
+            EXPECT_GE(save.took, staleAfter) << "a lock bela may not read was not watched";
+        }
         if (c.saved) {
             EXPECT_EQ(save.answer, "");
             EXPECT_EQ(bytesOf(list), formatSaved(listWith("Béla", "80")));
@@ -467,7 +475,7 @@ TEST_F(AccountsShareTest, ADeadGamesLockIsReadableByTheFolder) {
         runAs(bela, [&dir] { return outcomeOf(TopListaFileKiiras(dir, listWith("Béla", "80"))); });
     ASSERT_TRUE(save.ran);
     EXPECT_EQ(save.answer, "");
-    EXPECT_LT(save.took, std::chrono::seconds(1));
+    EXPECT_LT(save.took, atOnce) << "the dead game's lock was watched";
     EXPECT_FALSE(QFile::exists(QFile::decodeName(path + "/vurmalo.pont.lock")));
 }
 

@@ -5,10 +5,8 @@
 // lets the save go on. The message names the reason in Hungarian under an English and under a
 // Hungarian locale alike.
 
-#include "toplist/Ranking.h"
-#include "toplist/TopListFormat.h"
-
-#include "LongList.h"
+#include "Nobody.h"
+#include "TopListFileBytes.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -22,9 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <locale.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,17 +102,27 @@ const char* const writerNames[] = {"AlapTopListaKiiras", "TopListaFileKiiras", "
 constexpr char total[] = "2000";
 constexpr char typedName[] = "Ödön";
 
-// What a writer's successful save leaves in the file.
+// The list in the folder before each save, in Windows-1250: names longer than any a writer
+// writes, so that a file written in place without being cut to its new length shows the old tail.
+constexpr char oldListBytes[] =
+    "\"Egy igen hossz\xFA n\xE9v, 1. hely\",\"1000\","
+    "\"Egy igen hossz\xFA n\xE9v, 2. hely\",\"999\","
+    "\"Egy igen hossz\xFA n\xE9v, 3. hely\",\"998\","
+    "\"Egy igen hossz\xFA n\xE9v, 4. hely\",\"997\","
+    "\"Egy igen hossz\xFA n\xE9v, 5. hely\",\"996\"\r\n";
+// The same with 2000 ranked first under the typed name, the last place dropped.
+constexpr char rankedListBytes[] =
+    "\"\xD6"
+    "d\xF6n\",\"2000\","
+    "\"Egy igen hossz\xFA n\xE9v, 1. hely\",\"1000\","
+    "\"Egy igen hossz\xFA n\xE9v, 2. hely\",\"999\","
+    "\"Egy igen hossz\xFA n\xE9v, 3. hely\",\"998\","
+    "\"Egy igen hossz\xFA n\xE9v, 4. hely\",\"997\"\r\n";
+
+// What a writer's successful save leaves in the file: the reset the default list.
 [[nodiscard]] QByteArray savedBytes(const std::string& writer) {
-    if (writer == "AlapTopListaKiiras") {
-        return formatDefault();
-    }
-    TopList ranked = longList();
-    const std::optional<int> place = TopListaBeszuras(ranked, QString::fromUtf8(total));
-    if (place) {
-        ranked[static_cast<std::size_t>(*place - 1)].name = QString::fromUtf8(typedName);
-    }
-    return formatSaved(ranked);
+    return writer == "AlapTopListaKiiras" ? QByteArray(defaultFormBytes)
+                                          : QByteArray(rankedListBytes);
 }
 
 // The saving program and the failing library, copied where any user may run them: the build
@@ -233,8 +239,8 @@ protected:
             localeFolder_ = *made;
         }
         if (where.anotherSaver && geteuid() == 0) {
-            saver_ = getpwnam("nobody");
-            if (saver_ == nullptr) {
+            saver_ = test::nobodyIds();
+            if (!saver_) {
                 GTEST_SKIP() << "there is no user nobody to save as";
             }
         } else if (where.someoneElsesList) {
@@ -272,11 +278,11 @@ protected:
         {
             QFile file(QFile::decodeName(list()));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            const QByteArray old = formatSaved(longList());
+            const QByteArray old = oldListBytes;
             ASSERT_EQ(file.write(old), old.size());
         }
-        if (saver_ != nullptr && !where.someoneElsesList) {
-            ASSERT_EQ(chown(list().constData(), saver_->pw_uid, saver_->pw_gid), 0);
+        if (saver_ && !where.someoneElsesList) {
+            ASSERT_EQ(chown(list().constData(), saver_->user, saver_->group), 0);
         }
         ASSERT_EQ(chmod(list().constData(), where.someoneElsesList ? 0666 : 0644), 0);
         ASSERT_EQ(chmod(folder().constData(), where.folderMode), 0);
@@ -335,8 +341,7 @@ protected:
             close(output[0]);
             close(log[0]);
             dup2(output[1], STDOUT_FILENO);
-            if (saver_ != nullptr && (setgroups(0, nullptr) != 0 || setgid(saver_->pw_gid) != 0 ||
-                                      setuid(saver_->pw_uid) != 0)) {
+            if (saver_ && !test::becomeNobody(*saver_)) {
                 _exit(126);
             }
             constexpr unsigned watchdogSeconds = 60;
@@ -365,7 +370,8 @@ protected:
 
 private:
     QTemporaryDir temp_;
-    const passwd* saver_ = nullptr;
+    // Whom the save runs as where not the test's user.
+    std::optional<test::NobodyIds> saver_;
     const char* locale_ = "C.UTF-8";
     // Where the locale was made, if not in the system's place.
     std::string localeFolder_;
@@ -373,7 +379,7 @@ private:
 
 TEST_P(FailedWriteTest, AFailedCallFailsTheSaveAndKeepsTheOldList) {
     const auto& [fault, where, locale] = GetParam();
-    const QByteArray old = formatSaved(longList());
+    const QByteArray old = oldListBytes;
     for (const char* writerName : writerNames) {
         const std::string writer = writerName;
         SCOPED_TRACE(writer);

@@ -2,6 +2,8 @@
 #include "toplist/posix/StaleLock.h"
 #include "toplist/posix/TopListLock.h"
 
+#include "TopListFileBytes.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSysInfo>
@@ -28,6 +30,12 @@ using std::chrono::milliseconds;
 
 // How long a try that must fail waits; a lock that may be taken is taken well within it.
 constexpr milliseconds shortWait{200};
+// A step that must not wait is given a wait far past the stale time and must end within atOnce,
+// which a loaded machine still keeps: had it waited, it would have taken the whole wait, or at
+// least the time a lock is watched for.
+constexpr milliseconds longWait{30'000};
+constexpr milliseconds atOnce{1'000};
+static_assert(atOnce < unwrittenAfter && atOnce < staleAfter && staleAfter < longWait);
 constexpr long long hourMs = 3'600'000;
 
 class TopListLockTest : public testing::Test {
@@ -60,11 +68,7 @@ protected:
         ASSERT_EQ(utimensat(AT_FDCWD, lockName().constData(), times, 0), 0);
     }
 
-    void putList() const {
-        QFile file(listPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write("\"Vexo\",75,\"Vexo\",50,\"Vexo\",30,\"Vexo\",15,\"Vexo\",5\r\n"), 50);
-    }
+    void putList() const { ASSERT_TRUE(writeTopListBytes(dir(), defaultFormBytes)); }
 
     [[nodiscard]] QByteArray lockBytes() const {
         QFile file(lockPath());
@@ -161,10 +165,12 @@ TEST_F(TopListLockTest, WhatIsLeftAtTheLockNameIsJudgedAtOnceOnlyWhenItCanBe) {
         }
         {
             TopListLock lock(dir());
+            const bool waits = c.outcome == Outcome::Waits;
             QElapsedTimer waited;
             waited.start();
-            const std::optional<QString> held = lock.lock(shortWait);
-            EXPECT_LT(waited.elapsed(), shortWait.count() + 100) << "the wait ran past its bound";
+            const std::optional<QString> held = lock.lock(waits ? shortWait : longWait);
+            EXPECT_LT(waited.elapsed(), (waits ? shortWait + atOnce : atOnce).count())
+                << (waits ? "the wait ran past its bound" : "the lock was not taken at once");
             switch (c.outcome) {
                 case Outcome::Waits:
                     ASSERT_TRUE(held.has_value());
@@ -183,7 +189,6 @@ TEST_F(TopListLockTest, WhatIsLeftAtTheLockNameIsJudgedAtOnceOnlyWhenItCanBe) {
                     EXPECT_FALSE(held.has_value()) << held->toStdString();
                     EXPECT_FALSE(lock.holdsLockFile());
                     EXPECT_TRUE(lock.holdsListLock());
-                    EXPECT_LT(waited.elapsed(), 50) << "nothing to wait for";
                     break;
             }
         }
@@ -192,64 +197,6 @@ TEST_F(TopListLockTest, WhatIsLeftAtTheLockNameIsJudgedAtOnceOnlyWhenItCanBe) {
         EXPECT_EQ(left, c.outcome != Outcome::TakesTheLockFile) << "what stands there after";
         clearLockName();
     }
-}
-
-struct WatchCase {
-    const char* what;
-    QByteArray bytes;
-    milliseconds watchedFor;
-};
-
-// A lock whose owner this game cannot ask is taken over once this game has watched it unchanged
-// for long enough by its own clock, within the longest wait; and the program remembers it, so the
-// next operation takes it at once.
-TEST_F(TopListLockTest, ALockNobodyCanAnswerForIsTakenOverAfterWatchingIt) {
-    putList();
-    const WatchCase cases[] = {
-        {"no owner written", QByteArray(), staleAfter},
-        {"this system, its number used by a running program", owner(getppid(), thisSystem()),
-         unwrittenAfter},
-        {"a cloned computer of the same name", owner(endedProcess(), clonedComputer()), staleAfter},
-    };
-    for (const WatchCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        // The file's time says it was made a moment ago, which must not matter either.
-        putLock(c.bytes, 0);
-        {
-            TopListLock lock(dir());
-            QElapsedTimer waited;
-            waited.start();
-            const std::optional<QString> held = lock.lock();
-            EXPECT_FALSE(held.has_value()) << held->toStdString();
-            EXPECT_GE(waited.elapsed(), c.watchedFor.count());
-            EXPECT_LT(waited.elapsed(), c.watchedFor.count() + 1000);
-            EXPECT_TRUE(lock.holdsLockFile());
-        }
-        EXPECT_FALSE(QFile::exists(lockPath()));
-    }
-}
-
-// A live game's locks keep another game waiting no longer than its bound; once let go, they are
-// taken at once, and nothing is left behind.
-TEST_F(TopListLockTest, AHeldLockKeepsOthersWaitingForABoundedTime) {
-    putList();
-    std::optional<TopListLock> first(std::in_place, dir());
-    ASSERT_FALSE(first->lock().has_value());
-    EXPECT_TRUE(first->holdsLockFile());
-    EXPECT_TRUE(first->holdsListLock());
-    ASSERT_TRUE(QFile::exists(lockPath()));
-
-    TopListLock second(dir());
-    QElapsedTimer waited;
-    waited.start();
-    EXPECT_TRUE(second.lock(milliseconds(300)).has_value());
-    EXPECT_GE(waited.elapsed(), 300);
-    EXPECT_LT(waited.elapsed(), 600) << "the wait ran past its bound";
-
-    first.reset();
-    waited.restart();
-    EXPECT_FALSE(second.lock(milliseconds(300)).has_value());
-    EXPECT_LT(waited.elapsed(), 100);
 }
 
 // A game that can only lock the list itself still keeps out a game that takes the lock file:
@@ -300,8 +247,8 @@ TEST_F(TopListLockTest, AKilledGamesLockIsTakenOverAtOnce) {
     waitpid(child, nullptr, 0);
     QElapsedTimer waited;
     waited.start();
-    EXPECT_FALSE(lock.lock(shortWait).has_value());
-    EXPECT_LT(waited.elapsed(), 100);
+    EXPECT_FALSE(lock.lock(longWait).has_value());
+    EXPECT_LT(waited.elapsed(), atOnce.count()) << "the dead game's lock was watched";
 }
 
 // The lock's cases with time bounds, run alone.
@@ -319,6 +266,64 @@ protected:
         return fd;
     }
 };
+
+struct WatchCase {
+    const char* what;
+    QByteArray bytes;
+    milliseconds watchedFor;
+};
+
+// A lock whose owner this game cannot ask is taken over once this game has watched it unchanged
+// for long enough by its own clock, within the longest wait; and the program remembers it, so the
+// next operation takes it at once.
+TEST_F(TopListLockTiming, ALockNobodyCanAnswerForIsTakenOverAfterWatchingIt) {
+    putList();
+    const WatchCase cases[] = {
+        {"no owner written", QByteArray(), staleAfter},
+        {"this system, its number used by a running program", owner(getppid(), thisSystem()),
+         unwrittenAfter},
+        {"a cloned computer of the same name", owner(endedProcess(), clonedComputer()), staleAfter},
+    };
+    for (const WatchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The file's time says it was made a moment ago, which must not matter either.
+        putLock(c.bytes, 0);
+        {
+            TopListLock lock(dir());
+            QElapsedTimer waited;
+            waited.start();
+            const std::optional<QString> held = lock.lock();
+            EXPECT_FALSE(held.has_value()) << held->toStdString();
+            EXPECT_GE(waited.elapsed(), c.watchedFor.count());
+            EXPECT_LT(waited.elapsed(), c.watchedFor.count() + 1000);
+            EXPECT_TRUE(lock.holdsLockFile());
+        }
+        EXPECT_FALSE(QFile::exists(lockPath()));
+    }
+}
+
+// A live game's locks keep another game waiting no longer than its bound; once let go, they are
+// taken at once, and nothing is left behind.
+TEST_F(TopListLockTiming, AHeldLockKeepsOthersWaitingForABoundedTime) {
+    putList();
+    std::optional<TopListLock> first(std::in_place, dir());
+    ASSERT_FALSE(first->lock().has_value());
+    EXPECT_TRUE(first->holdsLockFile());
+    EXPECT_TRUE(first->holdsListLock());
+    ASSERT_TRUE(QFile::exists(lockPath()));
+
+    TopListLock second(dir());
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(second.lock(milliseconds(300)).has_value());
+    EXPECT_GE(waited.elapsed(), 300);
+    EXPECT_LT(waited.elapsed(), 600) << "the wait ran past its bound";
+
+    first.reset();
+    waited.restart();
+    EXPECT_FALSE(second.lock(milliseconds(300)).has_value());
+    EXPECT_LT(waited.elapsed(), 100);
+}
 
 // How a game of another computer sees this folder over a network file system that passes no
 // flocks on: it can ask nobody whether the owner lives and watches the lock file only.
