@@ -1,10 +1,9 @@
 #include "toplist/TopListFile.h"
 
 #include "toplist/TopListErrors.h"
-#include "toplist/TopListFileIo.h"
 #include "toplist/TopListFormat.h"
-#include "toplist/TopListLock.h"
 #include "toplist/TopListPath.h"
+#include "toplist/TopListStorage.h"
 
 #include <QFileInfo>
 
@@ -14,11 +13,24 @@ namespace {
 
 // Writes the bytes under the list's lock.
 [[nodiscard]] std::optional<FileError> writeLocked(const QDir& dir, const QByteArray& bytes) {
-    TopListLock lock(dir);
+    StorageLock lock(dir);
     if (const std::optional<QString> held = lock.lock()) {
         return writeError(*held);
     }
-    return writeTopListBytes(topListPath(dir), bytes, lock);
+    return writeStoredBytes(dir, bytes, lock);
+}
+
+// Reads the list from the file; the caller holds the lock.
+[[nodiscard]] TopListRead readLocked(const QDir& dir) {
+    const StoredBytes stored = readStoredBytes(dir);
+    if (stored.error) {
+        return {TopList{}, stored.error};
+    }
+    if (stored.bytes.size() > maxTopListFileSize) {
+        return {TopList{}, readError(QStringLiteral("túl nagy (több mint %1 MiB)")
+                                         .arg(maxTopListFileSize / (1024 * 1024)))};
+    }
+    return parseTopList(stored.bytes);
 }
 
 }  // namespace
@@ -29,7 +41,7 @@ std::optional<FileError> FileMegletVizsgalat(const QDir& dir) {
     if (QFileInfo(path).isFile()) {
         return std::nullopt;
     }
-    TopListLock lock(dir);
+    StorageLock lock(dir);
     if (const std::optional<QString> held = lock.lock()) {
         return writeError(*held);
     }
@@ -37,7 +49,7 @@ std::optional<FileError> FileMegletVizsgalat(const QDir& dir) {
     if (QFileInfo(path).isFile()) {
         return std::nullopt;
     }
-    return writeTopListBytes(path, formatDefault(), lock);
+    return writeStoredBytes(dir, formatDefault(), lock);
 }
 
 std::optional<FileError> AlapTopListaKiiras(const QDir& dir) {
@@ -48,11 +60,11 @@ TopListRead TopListaBeolvasas(const QDir& dir) {
     // Under the lock the read never meets another game's save halfway: a network folder may show
     // the list missing for a moment while it is replaced, and a list written in place is cut short
     // until the write ends.
-    TopListLock lock(dir);
+    StorageLock lock(dir);
     if (const std::optional<QString> held = lock.lock()) {
         return {TopList{}, readError(*held)};
     }
-    return readTopListFile(topListPath(dir));
+    return readLocked(dir);
 }
 
 std::optional<FileError> TopListaFileKiiras(const QDir& dir, const TopList& list) {
@@ -60,16 +72,16 @@ std::optional<FileError> TopListaFileKiiras(const QDir& dir, const TopList& list
 }
 
 std::optional<FileError> changeTopList(const QDir& dir, const TopListChange& change) {
-    TopListLock lock(dir);
+    StorageLock lock(dir);
     if (const std::optional<QString> held = lock.lock()) {
         return writeError(*held);
     }
-    const TopListRead now = readTopListFile(topListPath(dir));
+    const TopListRead now = readLocked(dir);
     if (now.error) {
         return now.error;
     }
     if (const std::optional<TopList> changed = change(now.list)) {
-        return writeTopListBytes(topListPath(dir), formatSaved(*changed), lock);
+        return writeStoredBytes(dir, formatSaved(*changed), lock);
     }
     return std::nullopt;
 }

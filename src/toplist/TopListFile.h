@@ -12,7 +12,7 @@ namespace vurmalo {
 
 // The top-list file operations, each on the file "vurmalo.pont" of the given directory (QDir()
 // for the folder the game runs in at the moment of the operation). The writers take the list's
-// lock (TopListLock) for the time of the write, and replace the file atomically where the folder
+// lock (StorageLock) for the time of the write, and replace the file atomically where the folder
 // allows it; where it does not, but the file itself may be written, they write the file in place.
 
 // Creates the file with the default list unless an ordinary file of that name exists.

@@ -3,11 +3,11 @@
 // ids; skipped otherwise. A watchdog in every child turns a hang into a failure.
 
 #include "toplist/EntrySave.h"
-#include "toplist/LockOwner.h"
-#include "toplist/StaleLock.h"
 #include "toplist/TopListFile.h"
 #include "toplist/TopListFormat.h"
-#include "toplist/TopListLock.h"
+#include "toplist/posix/LockOwner.h"
+#include "toplist/posix/StaleLock.h"
+#include "toplist/posix/TopListLock.h"
 
 #include "ChildProcess.h"
 

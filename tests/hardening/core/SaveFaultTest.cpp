@@ -1,6 +1,6 @@
 #include "toplist/TopListFile.h"
 #include "toplist/TopListFormat.h"
-#include "toplist/TopListLock.h"
+#include "toplist/posix/TopListLock.h"
 
 #include "ChildProcess.h"
 #include "LongList.h"

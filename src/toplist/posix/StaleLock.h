@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toplist/LockOwner.h"
+#include "toplist/posix/LockOwner.h"
 
 #include <chrono>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "toplist/StaleLock.h"
+#include "toplist/posix/StaleLock.h"
 
 namespace vurmalo {
 

@@ -1,6 +1,6 @@
-#include "toplist/LockOwner.h"
-#include "toplist/StaleLock.h"
-#include "toplist/TopListLock.h"
+#include "toplist/posix/LockOwner.h"
+#include "toplist/posix/StaleLock.h"
+#include "toplist/posix/TopListLock.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "toplist/LockOwner.h"
-#include "toplist/StaleLock.h"
+#include "toplist/posix/LockOwner.h"
+#include "toplist/posix/StaleLock.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "toplist/ErrorReason.h"
+#include "toplist/posix/ErrorReason.h"
 
 #include "TestPrinters.h"
 

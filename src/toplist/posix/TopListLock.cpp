@@ -1,12 +1,12 @@
-#include "toplist/TopListLock.h"
+#include "toplist/posix/TopListLock.h"
 
-#include "toplist/DeadLockMemory.h"
-#include "toplist/FolderSharing.h"
-#include "toplist/LockOwner.h"
 #include "toplist/LockWait.h"
-#include "toplist/StaleLock.h"
 #include "toplist/TopList.h"
 #include "toplist/TopListPath.h"
+#include "toplist/posix/DeadLockMemory.h"
+#include "toplist/posix/FolderSharing.h"
+#include "toplist/posix/LockOwner.h"
+#include "toplist/posix/StaleLock.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "toplist/LockOwner.h"
+#include "toplist/TopListStorage.h"
+#include "toplist/posix/LockOwner.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -40,7 +41,7 @@ class TopListLock {
 public:
     // How long taking the lock waits at most: long enough to watch a stale lock of another
     // computer for its stale time.
-    static constexpr std::chrono::milliseconds longestWait{12'000};
+    static constexpr std::chrono::milliseconds longestWait = longestLockWait;
 
     // How often a game that holds the lock file while it waits shows that it lives: well within
     // the stale time.

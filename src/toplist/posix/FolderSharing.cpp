@@ -1,4 +1,4 @@
-#include "toplist/FolderSharing.h"
+#include "toplist/posix/FolderSharing.h"
 
 #include "toplist/TopListPath.h"
 

@@ -1,13 +1,13 @@
-#include "toplist/TopListFileIo.h"
+#include "toplist/posix/TopListFileIo.h"
 
-#include "toplist/ErrorReason.h"
-#include "toplist/FileAcl.h"
-#include "toplist/FolderSharing.h"
-#include "toplist/TemporaryFile.h"
 #include "toplist/TopListErrors.h"
 #include "toplist/TopListFormat.h"
-#include "toplist/TopListLock.h"
 #include "toplist/TopListPath.h"
+#include "toplist/posix/ErrorReason.h"
+#include "toplist/posix/FileAcl.h"
+#include "toplist/posix/FolderSharing.h"
+#include "toplist/posix/TemporaryFile.h"
+#include "toplist/posix/TopListLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -292,37 +292,32 @@ void putBack(int fd, const QByteArray& old) {
 
 }  // namespace
 
-TopListRead readTopListFile(const QString& path) {
+StoredBytes readTopListFile(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir()) {
-        return {TopList{}, readError(directoryInTheWay())};
+        return {{}, readError(directoryInTheWay())};
     }
     if (!info.exists()) {
-        return {TopList{}, readError(QStringLiteral("nem létezik"))};
+        return {{}, readError(QStringLiteral("nem létezik"))};
     }
     // A pipe or a device of that name could block the read forever, so only a file is opened.
     if (!info.isFile()) {
-        return {TopList{}, readError(QStringLiteral("nem közönséges fájl"))};
+        return {{}, readError(QStringLiteral("nem közönséges fájl"))};
     }
     // Opened and read with plain system calls, so that a failure leaves its errno for the reason.
     const int fd =
         open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        return {TopList{}, readError(QStringLiteral("nem nyitható meg (%1)").arg(reasonOf(error)))};
+        return {{}, readError(QStringLiteral("nem nyitható meg (%1)").arg(reasonOf(error)))};
     }
-    const std::optional<QByteArray> start = readStart(fd);
+    std::optional<QByteArray> start = readStart(fd);
     const int error = errno;
     close(fd);
     if (!start) {
-        return {TopList{}, readError(QStringLiteral("olvasási hiba (%1)").arg(reasonOf(error)))};
+        return {{}, readError(QStringLiteral("olvasási hiba (%1)").arg(reasonOf(error)))};
     }
-    const QByteArray& bytes = *start;
-    if (bytes.size() > maxTopListFileSize) {
-        return {TopList{}, readError(QStringLiteral("túl nagy (több mint %1 MiB)")
-                                         .arg(maxTopListFileSize / (1024 * 1024)))};
-    }
-    return parseTopList(bytes);
+    return {std::move(*start), std::nullopt};
 }
 
 std::optional<FileError> writeTopListBytes(const QString& path, const QByteArray& bytes,

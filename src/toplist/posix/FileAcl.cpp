@@ -1,4 +1,4 @@
-#include "toplist/FileAcl.h"
+#include "toplist/posix/FileAcl.h"
 
 #include <acl/libacl.h>
 #include <sys/acl.h>

@@ -1,4 +1,4 @@
-#include "toplist/TemporaryFile.h"
+#include "toplist/posix/TemporaryFile.h"
 
 #include "toplist/TopListPath.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toplist/TopList.h"
+#include "toplist/TopListStorage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,8 +15,8 @@ class TopListLock;
 // The reading and the writing of the top-list file at a path. The callers hold the list's lock
 // (TopListLock) around them.
 
-// Reads the ten items of the list.
-[[nodiscard]] TopListRead readTopListFile(const QString& path);
+// Reads the file's bytes, at most one more than the largest list the reader takes.
+[[nodiscard]] StoredBytes readTopListFile(const QString& path);
 
 // Writes the bytes as the whole content of the file: through a temporary file next to it that
 // replaces it at once, keeping the group and mode through which other accounts save, or where

@@ -1,4 +1,4 @@
-#include "toplist/LockOwner.h"
+#include "toplist/posix/LockOwner.h"
 
 #include <QFile>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "toplist/DeadLockMemory.h"
+#include "toplist/posix/DeadLockMemory.h"
 
-#include "toplist/LockOwner.h"
+#include "toplist/posix/LockOwner.h"
 
 #include <QRandomGenerator>
 #include <QtGlobal>
