@@ -1,3 +1,4 @@
+include_guard(GLOBAL)
 # What a Qt Widgets program built for Windows needs beside it: Qt's DLLs, the plugins Qt loads from
 # the folders beside the program, and MinGW's runtime. The closure of the programs' imports is
 # checked against this list by the Windows probe (tests/windows-probe).
@@ -50,10 +51,9 @@ function(vurmalo_windows_runtime files_var destinations_var)
     set(${destinations_var} "${destinations}" PARENT_SCOPE)
 endfunction()
 
-# vurmalo_windows_deploy(<target>): after each build, copies the runtime beside the target's
-# program, so that the build folder runs under Wine as it is.
-function(vurmalo_windows_deploy target)
-    vurmalo_windows_runtime(files destinations)
+# vurmalo_windows_copy_after_build(<target> <files> <destinations>): after each build, copies the
+# files into their folders beside the target's program.
+function(vurmalo_windows_copy_after_build target files destinations)
     set(commands)
     foreach(file destination IN ZIP_LISTS files destinations)
         list(APPEND commands COMMAND "${CMAKE_COMMAND}" -E make_directory
@@ -62,4 +62,26 @@ function(vurmalo_windows_deploy target)
             "$<TARGET_FILE_DIR:${target}>/${destination}/")
     endforeach()
     add_custom_command(TARGET ${target} POST_BUILD ${commands} VERBATIM)
+endfunction()
+
+# vurmalo_windows_deploy(<target>): after each build, copies the runtime beside the target's
+# program, so that the build folder runs under Wine as it is.
+function(vurmalo_windows_deploy target)
+    vurmalo_windows_runtime(files destinations)
+    vurmalo_windows_copy_after_build(${target} "${files}" "${destinations}")
+endfunction()
+
+# vurmalo_windows_deploy_catalogues(<target>): after each build, copies Qt's catalogues alone
+# beside the target's program, for a test that runs against Qt's own folder through WINEPATH.
+function(vurmalo_windows_deploy_catalogues target)
+    vurmalo_windows_runtime(files destinations)
+    set(catalogues)
+    set(folders)
+    foreach(file destination IN ZIP_LISTS files destinations)
+        if(file MATCHES "[.]qm$")
+            list(APPEND catalogues "${file}")
+            list(APPEND folders "${destination}")
+        endif()
+    endforeach()
+    vurmalo_windows_copy_after_build(${target} "${catalogues}" "${folders}")
 endfunction()

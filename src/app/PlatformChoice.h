@@ -2,10 +2,11 @@
 
 namespace vurmalo {
 
-// Before the application object exists: when the player has chosen no window-system platform,
-// asks Qt for X11 first and Wayland only where no X server can be reached. On a Wayland desktop
-// with Xwayland the game then runs on X11, where it can centre its windows and show a close
-// button only; a platform the player chooses (QT_QPA_PLATFORM, -platform) wins.
-void preferX11Platform();
+// Before the application object exists: chooses the window-system platform Qt is asked for. On
+// Linux, when the player has chosen none, X11 first and Wayland only where no X server can be
+// reached: on a Wayland desktop with Xwayland the game then runs on X11, where it can centre its
+// windows and show a close button only; a platform the player chooses (QT_QPA_PLATFORM,
+// -platform) wins. Windows has one window system, and Qt's own choice stands.
+void choosePlatform();
 
 }  // namespace vurmalo

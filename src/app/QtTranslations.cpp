@@ -1,7 +1,8 @@
 #include "app/QtTranslations.h"
 
+#include "app/QtCatalogueFolder.h"
+
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <memory>
@@ -13,7 +14,7 @@ QTranslator* installQtTranslations(const QLocale& locale) {
     // Tries the locale's languages in the order the player prefers them (LANGUAGE, then LANG),
     // each from the most specific name to the bare language: qtbase_hu_HU.qm, then qtbase_hu.qm.
     if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                          qtCatalogueFolder())) {
         return nullptr;
     }
     QCoreApplication::installTranslator(translator.get());

@@ -1,4 +1,5 @@
 #include "app/ApplicationEnd.h"
+#include "app/ListPlace.h"
 #include "app/PlatformChoice.h"
 #include "app/QtTranslations.h"
 #include "app/SessionEnd.h"
@@ -13,12 +14,14 @@
 #include <QDir>
 
 int main(int argc, char* argv[]) {
-    vurmalo::preferX11Platform();
+    vurmalo::choosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf16(vurmalo::programName));
     vurmalo::installQtTranslations();
     QApplication::setWindowIcon(vurmalo::programIcon());
     vurmalo::installGameFace();
+    // The folder of the top list becomes the folder the game runs in.
+    vurmalo::enterListPlace(QApplication::arguments());
 
     // The end of the program: the main window and the windows it opens end the program through
     // it, and it outlives them.
@@ -35,7 +38,8 @@ int main(int argc, char* argv[]) {
     if (end.requested()) {
         return end.exitCode();
     }
-    // A logout, SIGTERM or SIGHUP keeps a name typed in the closing window.
+    // The end of the session (a logout or sign-out; SIGTERM or SIGHUP on Linux) keeps a name
+    // typed in the closing window.
     const vurmalo::SessionEnd session(window);
     vurmalo::centreOnScreen(window);
     window.show();

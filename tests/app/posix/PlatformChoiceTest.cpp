@@ -56,7 +56,7 @@ TEST_P(PlatformChoiceTest, X11FirstUnlessThePlayerChose) {
     } else {
         qunsetenv(platformVariable);
     }
-    preferX11Platform();
+    choosePlatform();
     EXPECT_TRUE(qEnvironmentVariableIsSet(platformVariable));
     EXPECT_EQ(qgetenv(platformVariable).toStdString(), c.after.toStdString());
 }
