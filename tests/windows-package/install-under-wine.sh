@@ -98,7 +98,10 @@ check_contents() {
     while IFS= read -r -d '' file; do
         while IFS= read -r dll; do
             imported[$dll]=1
-            [[ -n $(find "$folder" -maxdepth 1 -iname "$dll" -print -quit) ||
+            # An API set (api-ms-win-*, ext-ms-*) is a name Windows resolves to its own DLLs, with
+            # no file of that name; Wine does the same.
+            [[ $dll == api-ms-win-* || $dll == ext-ms-* ||
+                -n $(find "$folder" -maxdepth 1 -iname "$dll" -print -quit) ||
                 -n $(find "$system32" -maxdepth 1 -iname "$dll" -print -quit) ]] ||
                 fail "${file#"$folder"/} imports $dll, which is neither beside it nor Windows' own"
         done < <(imports "$file")
