@@ -46,7 +46,8 @@ declare -A LICENCE_LINES=(
     [licenses/GCC-runtime.txt]='GCC RUNTIME LIBRARY EXCEPTION'
     [licenses/MinGW-w64.txt]='Files: mingw-w64-libraries/winpthreads/*'
 )
-# A top list as the game writes it: Windows-1250, CR LF, "Őrző Ödön" with 12 points.
+# A file in the list's place, in the list's encoding (Windows-1250, CR LF), whose bytes must outlive
+# the uninstaller.
 readonly LIST_BYTES='\xd5rz\xf5 \xd6d\xf6n\r\n12\r\n'
 
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/vurmalo-windows-package.XXXXXX")
@@ -176,7 +177,7 @@ run_silently() {
 # put_list FOLDER: a top list in the folder, as a game would have left it there.
 put_list() {
     mkdir -p -- "$1"
-    printf "$LIST_BYTES" >"$1/vurmalo.pont"
+    printf %b "$LIST_BYTES" >"$1/vurmalo.pont"
 }
 # check_removed FOLDER LNK KEY LIST-FOLDER: the uninstaller took the program, its entry and its
 # "Apps" entry, and left the list.
@@ -184,7 +185,7 @@ check_removed() {
     [[ ! -e $1 ]] || fail "the uninstaller left $1: $(find "$1" | head -n 5 | tr '\n' ' ')"
     [[ ! -e $2 ]] || fail "the uninstaller left the Start-menu entry"
     [[ -z $(registry "$3") ]] || fail "the uninstaller left $3"
-    cmp -- <(printf "$LIST_BYTES") "$4/vurmalo.pont" || fail "the list in $4 did not stay"
+    cmp -- <(printf %b "$LIST_BYTES") "$4/vurmalo.pont" || fail "the list in $4 did not stay"
 }
 
 readonly UNINSTALL_SUBKEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\Vurmalo'

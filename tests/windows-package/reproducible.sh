@@ -27,8 +27,8 @@ CCACHE_DISABLE=1 "$root/scripts/windows/package" "$again/artefacts" "$again/buil
 # The program as the packages hold it, and the packages.
 names=(
     package/Vurmalo/vurmalo.exe
-    vurmalo-$version-windows-x86_64.zip
-    vurmalo-$version-setup.exe
+    "vurmalo-$version-windows-x86_64.zip"
+    "vurmalo-$version-setup.exe"
 )
 firsts=("$root/build/windows-package/${names[0]}" "$artefacts/${names[1]}" "$artefacts/${names[2]}")
 seconds=("$again/build/${names[0]}" "$again/artefacts/${names[1]}" "$again/artefacts/${names[2]}")
