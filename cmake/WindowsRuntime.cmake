@@ -1,4 +1,4 @@
-include_guard(GLOBAL)
+include_guard(DIRECTORY)
 # What a Qt Widgets program built for Windows needs beside it: Qt's DLLs, the plugins Qt loads from
 # the folders beside the program, and MinGW's runtime. The closure of the programs' imports is
 # checked against this list by the Windows probe (tests/windows-probe).
