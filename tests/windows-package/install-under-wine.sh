@@ -50,8 +50,8 @@ declare -A LICENCE_LINES=(
 # the uninstaller.
 readonly LIST_BYTES='\xd5rz\xf5 \xd6d\xf6n\r\n12\r\n'
 
-E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/vurmalo-windows-package.XXXXXX")
-export WINEPREFIX=$E2E_WORK/wine WINEARCH=win64 WINEDEBUG=-all
+TEST_WORK=$(mktemp -d "${TMPDIR:-/tmp}/vurmalo-windows-package.XXXXXX")
+export WINEPREFIX=$TEST_WORK/wine WINEARCH=win64 WINEDEBUG=-all
 # No offer to install Mono or Gecko into the fresh prefix: nothing here needs .NET or HTML.
 export WINEDLLOVERRIDES='mscoree,mshtml='
 package_cleanup() {
@@ -63,8 +63,8 @@ trap 'exit 130' INT TERM
 start_xvfb
 
 note "making a fresh Wine prefix"
-timeout 300 wineboot --init >"$E2E_WORK/wineboot.log" 2>&1 || {
-    cat "$E2E_WORK/wineboot.log" >&2
+timeout 300 wineboot --init >"$TEST_WORK/wineboot.log" 2>&1 || {
+    cat "$TEST_WORK/wineboot.log" >&2
     fail "wineboot did not make the prefix"
 }
 timeout 120 wineserver --wait || true
@@ -122,11 +122,11 @@ check_contents() {
 }
 
 note "the portable zip"
-unzip -q "$zip" -d "$E2E_WORK/zip"
-[[ $(ls -A "$E2E_WORK/zip") == Vurmalo ]] || fail "the zip holds more than its folder Vurmalo"
-check_contents "$E2E_WORK/zip/Vurmalo"
+unzip -q "$zip" -d "$TEST_WORK/zip"
+[[ $(ls -A "$TEST_WORK/zip") == Vurmalo ]] || fail "the zip holds more than its folder Vurmalo"
+check_contents "$TEST_WORK/zip/Vurmalo"
 # The size "Apps" shows, in KiB, from the files the zip holds.
-size_kb=$(find "$E2E_WORK/zip/Vurmalo" -type f -printf '%s\n' |
+size_kb=$(find "$TEST_WORK/zip/Vurmalo" -type f -printf '%s\n' |
     awk '{ total += $1 } END { printf "%d", (total + 1023) / 1024 }')
 note "the zip holds the game's ${#GAME_FILES[@]} files, $size_kb KiB"
 
@@ -170,7 +170,7 @@ check_shortcut() {
 # uninstaller runs a copy of itself from the temporary folder); fails on a non-zero exit.
 run_silently() {
     local status=0
-    timeout 300 wine "$@" >>"$E2E_WORK/wine.log" 2>&1 || status=$?
+    timeout 300 wine "$@" >>"$TEST_WORK/wine.log" 2>&1 || status=$?
     timeout 120 wineserver --wait || true
     ((status == 0)) || fail "$(basename -- "$1") $* ended with $status"
 }

@@ -41,8 +41,8 @@ logged "$build/build.log" "building the probe" cmake --build "$build"
 probe=$build/windows-probe.exe
 [[ -f $probe ]] || fail "no $probe"
 
-E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/vurmalo-windows-probe.XXXXXX")
-export WINEPREFIX=$E2E_WORK/wine WINEARCH=win64 WINEDEBUG=-all
+TEST_WORK=$(mktemp -d "${TMPDIR:-/tmp}/vurmalo-windows-probe.XXXXXX")
+export WINEPREFIX=$TEST_WORK/wine WINEARCH=win64 WINEDEBUG=-all
 # No offer to install Mono or Gecko into the fresh prefix: nothing here needs .NET or HTML.
 export WINEDLLOVERRIDES='mscoree,mshtml='
 probe_cleanup() {
@@ -56,8 +56,8 @@ start_xvfb
 unset QT_QPA_PLATFORM
 
 note "making a fresh Wine prefix"
-timeout 300 wineboot --init >"$E2E_WORK/wineboot.log" 2>&1 || {
-    cat "$E2E_WORK/wineboot.log" >&2
+timeout 300 wineboot --init >"$TEST_WORK/wineboot.log" 2>&1 || {
+    cat "$TEST_WORK/wineboot.log" >&2
     fail "wineboot did not make the prefix"
 }
 timeout 120 wineserver --wait || true
@@ -99,11 +99,11 @@ note "DLLs beside the probe: $(printf '%s\n' "${!needed[@]}" | sort | tr '\n' ' 
 note "plugins: $(cd "$build" && find . -mindepth 2 -name '*.dll' -not -path './CMakeFiles/*' |
     sort | tr '\n' ' ')"
 
-GAME_DIR=$E2E_WORK/run
+GAME_DIR=$TEST_WORK/run
 mkdir -- "$GAME_DIR"
 use_hungarian_keyboard
 started=$SECONDS
-(cd "$GAME_DIR" && exec wine "$probe") >>"$E2E_WORK/game.log" 2>&1 &
+(cd "$GAME_DIR" && exec wine "$probe") >>"$TEST_WORK/game.log" 2>&1 &
 E2E_GAME_PID=$!
 E2E_GAME_PIDS+=("$E2E_GAME_PID")
 window=$(wait_window "$PROBE_TITLE" 120) || fail "the probe's window did not appear"
@@ -115,7 +115,7 @@ note "window $window after $((SECONDS - started)) s, $size at $(sed -n \
 [[ $size == 495x435 ]] || fail "the window is $size, not 495x435"
 
 # Qt painted the window: its background, and white letters on it where the label is.
-shot=$E2E_WORK/probe.png
+shot=$TEST_WORK/probe.png
 painted() {
     screenshot "$window" "$shot" && [[ $(pixel "$shot" 250 300) == "$BACKGROUND" ]]
 }
@@ -130,8 +130,8 @@ timeout 10 xdotool key --clearmodifiers odoubleacute
 file="$GAME_DIR/Játék mappa/próba.txt"
 retry 30 test -f "$file" || fail "the probe wrote no file into the folder Játék mappa"
 # What was typed, Qt's "&Yes" from its Hungarian catalogue, and Qt for Windows' own style.
-printf 'ő\n&Igen\nwindows\n' >"$E2E_WORK/expected.txt"
-cmp -- "$E2E_WORK/expected.txt" "$file" || {
+printf 'ő\n&Igen\nwindows\n' >"$TEST_WORK/expected.txt"
+cmp -- "$TEST_WORK/expected.txt" "$file" || {
     od -c -- "$file" >&2
     fail "the probe's file differs"
 }
