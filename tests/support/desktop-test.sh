@@ -25,6 +25,8 @@ GAME_WIN=
 GAME_PIDS=()
 # Variables the games are started with besides the script's environment, NAME=VALUE each.
 GAME_ENV=()
+# How long start_game waits for the main window: a start under Wine on a loaded machine is slower.
+GAME_START_SECONDS=20
 
 # note TEXT: one line of the script's progress, with the seconds since it started.
 note() {
@@ -93,7 +95,8 @@ start_game() {
     fi
     GAME_PID=$!
     GAME_PIDS+=("$GAME_PID")
-    GAME_WIN=$(wait_window_of "$GAME_PID" "$MAIN_TITLE" 20) || fail "the main window did not appear"
+    GAME_WIN=$(wait_window_of "$GAME_PID" "$MAIN_TITLE" "$GAME_START_SECONDS") ||
+        fail "the main window did not appear within $GAME_START_SECONDS s"
     focus_window "$GAME_WIN"
     note "main window $GAME_WIN, game pid $GAME_PID"
 }

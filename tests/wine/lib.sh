@@ -5,6 +5,9 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
+# A Windows program under Wine takes a few seconds to show its window, on a loaded machine more.
+GAME_START_SECONDS=60
+
 # The Windows artefacts of the build (scripts/windows/package), found in wine_begin.
 SETUP_EXE=
 PORTABLE_ZIP=
@@ -75,6 +78,9 @@ wine_begin() {
     # Qt for Windows reads the variable too, and knows no platform of X11's name.
     unset QT_QPA_PLATFORM
     use_hungarian_keyboard
+    # One Wine server for the whole test, kept when no program runs: a game started while the
+    # server of a game that just ended shuts down could meet the server on its way out.
+    wineserver -p || fail "the Wine server did not start"
     timeout 60 wine cmd /c exit >/dev/null 2>&1 || fail "Wine did not start in the fresh prefix"
     note "Wine prefix ready"
 }
@@ -99,4 +105,28 @@ wait_file() {
         ((SECONDS < deadline)) || return 1
         sleep 0.1
     done
+}
+
+# start_game: as the Debian helpers start a game (in GAME_DIR, through GAME_BIN), but the game's
+# main window is found as the one of its title that was not on the screen before, since a window
+# of a second Wine program in one folder was seen to go unfound by its process number now and
+# then. Sets GAME_PID (the game's process, which Wine's exec keeps) and GAME_WIN.
+start_game() {
+    local before now deadline=$((SECONDS + GAME_START_SECONDS))
+    before=$(xdotool search --onlyvisible --name "$MAIN_TITLE" 2>/dev/null | sort || true)
+    (cd "$GAME_DIR" && exec "$GAME_BIN") >>"$TEST_WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    GAME_PIDS+=("$GAME_PID")
+    GAME_WIN=
+    while [[ -z $GAME_WIN ]]; do
+        ((SECONDS < deadline)) || fail "the main window did not appear within $GAME_START_SECONDS s"
+        game_alive || fail "the game ended before its main window appeared"
+        sleep 0.2
+        now=$(xdotool search --onlyvisible --name "$MAIN_TITLE" 2>/dev/null | sort || true)
+        GAME_WIN=$(comm -13 <(printf '%s\n' "$before") <(printf '%s\n' "$now") | sed '/^$/d' |
+            head -n 1)
+    done
+    focus_window "$GAME_WIN"
+    note "main window $GAME_WIN, game pid $GAME_PID (the window names $(xdotool getwindowpid \
+"$GAME_WIN" 2>/dev/null || echo none))"
 }

@@ -69,14 +69,17 @@ for delay in 0 0.002 0.005 0.01 0.02 0.05; do
     # A save quicker than the delay has ended its game already.
     kill -KILL "$GAME_PID" 2>/dev/null || true
     wait "$GAME_PID" 2>/dev/null || true
-    timeout 20 wineserver --wait 2>/dev/null || true
     cmp -s -- "$GAME_DIR/vurmalo.pont" "$TEST_WORK/before.pont" ||
         cmp -s -- "$GAME_DIR/vurmalo.pont" "$TEST_WORK/after.pont" || {
         od -c "$GAME_DIR/vurmalo.pont" >&2
         fail "a game killed $delay s after Enter left a list that is neither before nor after"
     }
-    [[ -z $(find "$GAME_DIR" -name 'vurmalo.pont.lock' -print -quit) ]] ||
-        fail "a killed game's lock file stayed"
+    # Windows deletes the lock file as the killed game's handles are closed.
+    deadline=$((SECONDS + 10))
+    while [[ -e $GAME_DIR/vurmalo.pont.lock ]]; do
+        ((SECONDS < deadline)) || fail "a killed game's lock file stayed"
+        sleep 0.1
+    done
 done
 note "killed saves left a whole list"
 
