@@ -86,12 +86,20 @@ set_game_binary() {
 # start_game [ACCOUNT]: starts the game in GAME_DIR with GAME_ENV, under the account where one is
 # named (e2e/lib.sh's make_account), waits for its main window and gives it the focus. Sets
 # GAME_PID and GAME_WIN; a game started before goes on running.
+# export_game_env: GAME_ENV's variables in the environment of the current shell.
+export_game_env() {
+    ((${#GAME_ENV[@]} == 0)) || export "${GAME_ENV[@]}"
+}
+
 start_game() {
+    # The variables are exported in the game's own shell rather than set by env: setpriv keeps
+    # root's rights until its own exec, so it starts a game under a root-only path that a
+    # program it started first (env, as the account) could not.
     if (($#)); then
-        (cd "$GAME_DIR" && exec_as_account "$1" env "${GAME_ENV[@]}" "$GAME_BIN") \
+        (cd "$GAME_DIR" && export_game_env && exec_as_account "$1" "$GAME_BIN") \
             >>"$TEST_WORK/game.log" 2>&1 &
     else
-        (cd "$GAME_DIR" && exec env "${GAME_ENV[@]}" "$GAME_BIN") >>"$TEST_WORK/game.log" 2>&1 &
+        (cd "$GAME_DIR" && export_game_env && exec "$GAME_BIN") >>"$TEST_WORK/game.log" 2>&1 &
     fi
     GAME_PID=$!
     GAME_PIDS+=("$GAME_PID")
