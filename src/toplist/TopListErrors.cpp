@@ -23,4 +23,8 @@ QString directoryInTheWay() {
     return QStringLiteral("ezen a néven egy mappa áll");
 }
 
+QString unknownErrorReason(qint64 number) {
+    return QStringLiteral("ismeretlen hiba, száma: %1").arg(number);
+}
+
 }  // namespace vurmalo

@@ -12,5 +12,7 @@ namespace vurmalo {
 [[nodiscard]] FileError writeError(const QString& reason);
 // The reason when a folder stands where the top-list file should be.
 [[nodiscard]] QString directoryInTheWay();
+// The reason for a system error that has no Hungarian words of its own: its number.
+[[nodiscard]] QString unknownErrorReason(qint64 number);
 
 }  // namespace vurmalo

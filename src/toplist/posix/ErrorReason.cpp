@@ -1,5 +1,7 @@
 #include "toplist/posix/ErrorReason.h"
 
+#include "toplist/TopListErrors.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <iterator>
@@ -94,7 +96,7 @@ QString errorReason(int error) {
             return QString::fromUtf8(reason.words);
         }
     }
-    return QStringLiteral("ismeretlen hiba, száma: %1").arg(error);
+    return unknownErrorReason(static_cast<qint64>(error));
 }
 
 }  // namespace vurmalo

@@ -1,5 +1,7 @@
 #include "toplist/win32/ErrorReason.h"
 
+#include "toplist/TopListErrors.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -116,7 +118,7 @@ QString errorReason(unsigned long error) {
             return QString::fromUtf8(reason.words);
         }
     }
-    return QStringLiteral("ismeretlen hiba, száma: %1").arg(error);
+    return unknownErrorReason(static_cast<qint64>(error));
 }
 
 }  // namespace vurmalo
