@@ -23,19 +23,8 @@ declare -A E2E_ACCOUNTS=()
 declare -A E2E_GROUPS=()
 
 e2e_cleanup() {
-    local pid tries
     end_games
-    for pid in "${E2E_HELPER_PIDS[@]}" $E2E_OTHER_PID $E2E_WM_PID $E2E_WESTON_PID $E2E_XVFB_PID; do
-        if kill -0 "$pid" 2>/dev/null; then
-            kill -TERM "$pid" 2>/dev/null || true
-            for ((tries = 0; tries < 50; ++tries)); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.1
-            done
-            kill -KILL "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
+    end_processes "${E2E_HELPER_PIDS[@]}" $E2E_OTHER_PID $E2E_WM_PID $E2E_WESTON_PID $E2E_XVFB_PID
     remove_accounts
     if [[ -n $TEST_WORK ]]; then
         rm -rf -- "$TEST_WORK"

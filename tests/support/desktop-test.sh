@@ -115,12 +115,11 @@ use_game() {
     GAME_WIN=$2
 }
 
-# end_games: SIGTERM to every game still running, the driven one and those start_game started,
-# SIGKILL to one still running 5 s later: a game whose failed save waits in a message box answers
-# SIGTERM with another one.
-end_games() {
+# end_processes PID...: SIGTERM to each process still running, SIGKILL to one still running 5 s
+# later.
+end_processes() {
     local pid tries
-    for pid in $GAME_PID "${GAME_PIDS[@]}"; do
+    for pid in "$@"; do
         if kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid" 2>/dev/null || true
             for ((tries = 0; tries < 50; ++tries)); do
@@ -131,6 +130,12 @@ end_games() {
             wait "$pid" 2>/dev/null || true
         fi
     done
+}
+
+# end_games: ends every game still running, the driven one and those start_game started; a game
+# whose failed save waits in a message box answers SIGTERM with another one, and is killed.
+end_games() {
+    end_processes $GAME_PID "${GAME_PIDS[@]}"
 }
 
 # game_alive: whether the driven game still runs. The state is read from /proc: a zombie, or a
