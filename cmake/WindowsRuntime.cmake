@@ -1,7 +1,7 @@
 include_guard(DIRECTORY)
 # What a Qt Widgets program built for Windows needs beside it: Qt's DLLs, the plugins Qt loads from
 # the folders beside the program, and MinGW's runtime. The closure of the programs' imports is
-# checked against this list by the Windows probe (tests/windows-probe).
+# checked against this list by the installer's test (tests/windows-package).
 
 # Qt's libraries, from the bin folder of Qt for Windows.
 set(VURMALO_WINDOWS_QT_DLLS Qt6Core Qt6Gui Qt6Widgets)

@@ -92,6 +92,11 @@ def main() -> int:
             print(f"  {line}")
     for build, name, output in failures:
         print(f"failed: {build}: {name}; the end of its output:")
+        # A desktop script says why it failed before it prints the programs' logs, which can
+        # push that line out of the end shown here.
+        reasons = re.findall(r"^FAIL: .*$", output, re.MULTILINE)
+        if reasons:
+            print(f"    {reasons[-1]}")
         for line in output.rstrip().splitlines()[-FAILURE_LINES:]:
             print(f"    {line}")
     print("result: " + ("FAILED" if failures or missing else "all tests passed"))
