@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace vurmalo {
 
 void ApplicationEnd::leave(int exitCode) {
@@ -10,6 +13,14 @@ void ApplicationEnd::leave(int exitCode) {
         window->hide();
     }
     QCoreApplication::exit(exitCode);
+}
+
+int exitCodeAfterEventLoop(int exitCode) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }
 
 }  // namespace vurmalo

@@ -36,12 +36,12 @@ int main(int argc, char* argv[]) {
     // folder's own name is not UTF-8.
     vurmalo::FrmFolap window(QDir(), end);
     if (end.requested()) {
-        return end.exitCode();
+        return vurmalo::exitCodeAfterEventLoop(end.exitCode());
     }
     // The end of the session (a logout or sign-out; SIGTERM or SIGHUP on Linux) keeps a name
     // typed in the closing window.
     const vurmalo::SessionEnd session(window);
     vurmalo::centreOnScreen(window);
     window.show();
-    return QApplication::exec();
+    return vurmalo::exitCodeAfterEventLoop(QApplication::exec());
 }
