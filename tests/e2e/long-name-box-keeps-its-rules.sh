@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A name box that an earlier activation opened shows a name of 21 characters from a hand-edited
 # file. The player types a double quote and letters into it, which are refused while the name is
-# longer than 15 characters, shortens it, types one letter more and saves with Enter: the file
-# holds the edited name and every other item in its place.
+# longer than 15 characters, shortens it to 14, types two letters, of which only the first fits,
+# and saves with Enter: the file holds the edited name and every other item in its place.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 
@@ -43,11 +43,12 @@ focus_window "$closing"
 wait_game_idle 10 || fail "the closing window did not settle after the list was read anew"
 
 # Into box 2 (txtTopNev2 at 40,80, 201x26), at the end of the name: a quote, a letter and ő are
-# refused; seven characters deleted leave 14, and of ő and a quote typed then only ő goes in.
+# refused; seven characters deleted leave 14, and of ő, y and a quote typed then only ő goes in:
+# y would be the 16th character.
 click "$closing" 230 93
 xdotool key --delay 40 End quotedbl x odoubleacute \
     BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace \
-    odoubleacute quotedbl
+    odoubleacute y quotedbl
 # Box 5, where the focus went: a name with a quote in it.
 click "$closing" 120 189
 xdotool key --delay 40 Z quotedbl o eacute

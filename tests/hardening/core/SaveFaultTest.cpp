@@ -345,6 +345,16 @@ TEST_F(SaveFaultTest, AUserWithoutWriteRightsKeepsTheOldFile) {
     // file leaves the file to be written in place, so there the file is read-only too.
     const Case cases[] = {{"neither folder nor file writable", 0555, 0444},
                           {"file read-only", 0777, 0444}};
+    // The file is the saver's own, as a player's list is. As root the saver is nobody, and a file
+    // of root's would stay for its owner alone, which nobody's new file cannot take on, whatever
+    // the read-only bits were worth.
+    if (geteuid() == 0) {
+        const std::optional<test::NobodyIds> nobody = test::nobodyIds();
+        if (!nobody) {
+            GTEST_SKIP() << "there is no user nobody to save as";
+        }
+        ASSERT_EQ(chown(file.constData(), nobody->user, nobody->group), 0);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(chmod(folder.constData(), c.folderMode), 0);
