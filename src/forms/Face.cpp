@@ -3,10 +3,10 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QRawFont>
 #include <QResource>
 #include <QStringList>
+#include <QSysInfo>
 
 namespace vurmalo {
 namespace {
@@ -91,11 +91,12 @@ QFont garamond(double pointSize) {
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(pointSize);
     font.setBold(true);
-    // Windows' renderers round the advance of every letter to whole pixels under full hinting,
-    // which lays a caption out several pixels wider than the Debian game does and breaks "Ezeket
-    // a betüket már próbáltad" into a second line that its label cuts off. Asked for vertical
-    // hinting only, Qt there lays the texts out by the face's own advances.
-    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+    // On Windows Qt's renderers (GDI, and FreeType, which the offscreen platform uses there) round
+    // the advance of every letter to whole pixels under full hinting, which lays a caption out
+    // several pixels wider than the Debian game does and breaks "Ezeket a betüket már próbáltad"
+    // into a second line that its label cuts off. Asked for vertical hinting only, Qt there lays
+    // the texts out by the face's own advances.
+    if (QSysInfo::productType() == QLatin1String("windows")) {
         font.setHintingPreference(QFont::PreferVerticalHinting);
     }
     // The program's own face needs no search: it has every letter, and opening it to look would

@@ -125,11 +125,12 @@ for control in "${CONTROLS[@]}"; do
         ! near "$h1" "$h2" 2; then
         differ+=("$name draws ${w1}x${h1}+${x1}+${y1}, on Debian ${w2}x${h2}+${x2}+${y2}")
     fi
-    # A box or a button by its face beside its frame, where no letter is (a button's face is a
-    # gradient); the others by the colour most of them has.
+    # A box or a button by the colour most of the row just inside its top frame has, where an
+    # accent may reach but a whole line of letters does not (a button's face is a gradient); the
+    # others by the colour most of them has.
     if [[ $name == txt* || $name == cmd* ]]; then
-        colour1=$(pixel "$TEST_WORK/windows.png" $((x + 3)) $((y + height / 2)))
-        colour2=$(pixel "$TEST_WORK/debian.png" $((x + 3)) $((y + height / 2)))
+        colour1=$(colour_of "$TEST_WORK/windows.png" "$((width - 6))x1+$((x + 3))+$((y + 3))")
+        colour2=$(colour_of "$TEST_WORK/debian.png" "$((width - 6))x1+$((x + 3))+$((y + 3))")
         tolerance=8
     else
         colour1=$(colour_of "$TEST_WORK/windows.png" "${width}x${height}+${x}+${y}")

@@ -109,7 +109,7 @@ private slots:
         // "Őrző Ödön" in Windows-1250.
         QCOMPARE(readTopListBytes(dir()),
                  QByteArray("\"A\",\"75\",\"B\",\"50\",\"C\",\"30\",\"D\",\"15\",\"\xd5rz\xf5 "
-                            "\xd6\x64\xf5n\",\"\"\r\n"));
+                            "\xd6\x64\xf6n\",\"\"\r\n"));
         QCOMPARE(ends.codes(), QList<int>{});
 
         sessionGoesOn(*closing);
