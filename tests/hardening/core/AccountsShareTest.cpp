@@ -411,6 +411,7 @@ TEST_F(AccountsShareTest, EveryoneWhoMayWriteTheListStillMayAfterAnotherSaves) {
 
         const QDir dir(QFile::decodeName(path));
         int total = 100;
+        bool firstSave = true;
         for (const Account* account : c.savers) {
             SCOPED_TRACE(account->name);
             const QString player = QString::fromLatin1(account->name);
@@ -430,8 +431,11 @@ TEST_F(AccountsShareTest, EveryoneWhoMayWriteTheListStillMayAfterAnotherSaves) {
             EXPECT_EQ(bytesOf(list), formatSaved(listWith(player, QString::number(total))));
             struct stat after = {};
             ASSERT_EQ(stat(list.constData(), &after), 0);
-            if (account == c.savers.front()) {
+            // The first save only, by its place in the row: the same account saving again later
+            // may be given the old list's inode number, which the file system has freed by then.
+            if (firstSave) {
                 EXPECT_EQ(after.st_ino != before.st_ino, c.replaced) << "the list was replaced";
+                firstSave = false;
             }
             EXPECT_EQ(after.st_uid, anna.uid);
             EXPECT_EQ(after.st_gid, c.listGroup);
