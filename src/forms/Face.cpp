@@ -93,9 +93,9 @@ QFont garamond(double pointSize) {
     font.setBold(true);
     // On Windows Qt's renderers (GDI, and FreeType, which the offscreen platform uses there) round
     // the advance of every letter to whole pixels under full hinting, which lays a caption out
-    // several pixels wider than the Debian game does and breaks "Ezeket a betüket már próbáltad"
-    // into a second line that its label cuts off. Asked for vertical hinting only, Qt there lays
-    // the texts out by the face's own advances.
+    // several pixels wider than the Debian game does and breaks "Ezeket  a betüket már
+    // próbáltad" into a second line that its label cuts off. Asked for vertical hinting only, Qt
+    // there lays the texts out by the face's own advances.
     if (QSysInfo::productType() == QLatin1String("windows")) {
         font.setHintingPreference(QFont::PreferVerticalHinting);
     }

@@ -107,14 +107,14 @@ wait_file() {
     done
 }
 
-# start_game: as the Debian helpers start a game (in GAME_DIR, through GAME_BIN), but the game's
-# main window is found as the one of its title that was not on the screen before, since a window
-# of a second Wine program in one folder was seen to go unfound by its process number now and
-# then. Sets GAME_PID (the game's process, which Wine's exec keeps) and GAME_WIN.
+# start_game: as the Debian helpers start a game (in GAME_DIR, through GAME_BIN, with GAME_ENV),
+# but the game's main window is found as the one of its title that was not on the screen before,
+# since a window of a second Wine program in one folder was seen to go unfound by its process
+# number now and then. Sets GAME_PID (the game's process, which Wine's exec keeps) and GAME_WIN.
 start_game() {
     local before now deadline=$((SECONDS + GAME_START_SECONDS))
     before=$(xdotool search --onlyvisible --name "$MAIN_TITLE" 2>/dev/null | sort || true)
-    (cd "$GAME_DIR" && exec "$GAME_BIN") >>"$TEST_WORK/game.log" 2>&1 &
+    (cd "$GAME_DIR" && export_game_env && exec "$GAME_BIN") >>"$TEST_WORK/game.log" 2>&1 &
     GAME_PID=$!
     GAME_PIDS+=("$GAME_PID")
     GAME_WIN=
